@@ -1,0 +1,92 @@
+# The few kinds of target that the project has. Each takes the .cpp files of the calling folder and below,
+# unless SOURCES names them.
+
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/Precompiled.cpp CONTENT "")
+add_library(precompiled OBJECT ${PROJECT_BINARY_DIR}/Precompiled.cpp)
+target_precompile_headers(precompiled PRIVATE
+    <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <coroutine> <deque> <filesystem>
+    <functional> <map> <memory> <mutex> <optional> <set> <span> <stop_token> <string> <string_view> <thread>
+    <unordered_map> <unordered_set> <variant> <vector>
+    <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+
+function(_qor_sources target)
+    set(sources ${ARGN})
+    if(NOT sources)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+    endif()
+    target_sources(${target} PRIVATE ${sources})
+    target_precompile_headers(${target} REUSE_FROM precompiled)
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+endfunction()
+
+# Adds every folder directly below `parent` that has a CMakeLists.txt.
+function(qor_add_subdirectories parent)
+    file(GLOB lists CONFIGURE_DEPENDS ${parent}/*/CMakeLists.txt)
+    foreach(list IN LISTS lists)
+        cmake_path(GET list PARENT_PATH folder)
+        add_subdirectory(${folder})
+    endforeach()
+endfunction()
+
+# A layer or module. USES are the libraries that its headers need, PRIVATE those that only its sources call.
+function(qor_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;USES;PRIVATE" ${ARGN})
+    add_library(${name} SHARED)
+    _qor_sources(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+function(qor_add_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
+    add_executable(${name})
+    _qor_sources(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_USES})
+endfunction()
+
+# A hot-update assembly, built as assemblies/<name>.dll.bytes.
+function(qor_add_assembly name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
+    add_library(${name} MODULE)
+    _qor_sources(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE engine_assemblies ${ARG_USES})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX .dll.bytes SKIP_BUILD_RPATH ON
+                                             LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/assemblies)
+endfunction()
+
+# The program test_<name>, from the .cpp files directly in the calling folder. NEEDS are the programs and
+# assemblies that its cases start or load. CTest runs each case in a process of its own.
+function(qor_add_tests name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;USES;NEEDS;LABELS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS *.cpp)
+    endif()
+    qor_add_program(test_${name} SOURCES ${ARG_SOURCES} USES test_support GTest::gtest_main ${ARG_USES})
+    if(ARG_NEEDS)
+        add_dependencies(test_${name} ${ARG_NEEDS})
+    endif()
+    list(JOIN ARG_LABELS "," labels)
+    gtest_discover_tests(test_${name} TEST_PREFIX ${name}/ DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 180 LABELS "${labels}")
+endfunction()
+
+# The program bench_<name>; see bench/support/Comparison.h.
+function(qor_add_benchmarks name)
+    if(QOR_BENCHMARKS)
+        qor_add_program(bench_${name} ${ARGN})
+        target_link_libraries(bench_${name} PRIVATE bench_support)
+    endif()
+endfunction()
+
+# The libFuzzer program fuzz_<name>.
+function(qor_add_fuzzer name)
+    if(QOR_FUZZERS)
+        qor_add_program(fuzz_${name} ${ARGN})
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    endif()
+endfunction()
+
+if(QOR_FUZZERS)
+    target_compile_options(precompiled PRIVATE -fsanitize=fuzzer-no-link)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
