@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace Base {
 
@@ -16,6 +17,10 @@ public:
 
     /// The file name of the library or program that holds the innermost frame.
     std::string InnermostModule() const;
+
+    /// Names a module that was loaded from memory, and the functions that it does not export. `symbols` has a
+    /// line "address size kind name" for each, as `nm --print-size` prints them; other lines are skipped.
+    static void DescribeModule(const void* addressInside, std::string name, std::string_view symbols);
 
 private:
     std::array<void*, 32> m_Frames{};
