@@ -44,7 +44,7 @@ function(qor_add_program name)
     target_link_libraries(${name} PRIVATE ${ARG_USES})
 endfunction()
 
-# A hot-update assembly, built as assemblies/<name>.dll.bytes.
+# A hot-update assembly, built as assemblies/<name>.dll.bytes, with its symbols in <name>.dll.pdb.bytes.
 function(qor_add_assembly name)
     cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
     add_library(${name} MODULE)
@@ -52,6 +52,9 @@ function(qor_add_assembly name)
     target_link_libraries(${name} PRIVATE engine_assemblies ${ARG_USES})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX .dll.bytes SKIP_BUILD_RPATH ON
                                              LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/assemblies)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_NM} --defined-only --print-size $<TARGET_FILE:${name}>
+                > ${PROJECT_BINARY_DIR}/assemblies/${name}.dll.pdb.bytes)
 endfunction()
 
 # The program test_<name>, from the .cpp files directly in the calling folder. NEEDS are the programs and

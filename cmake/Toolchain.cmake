@@ -28,7 +28,7 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_compile_options(-Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough
                     -Wno-missing-field-initializers -ffp-contract=off -fvisibility-inlines-hidden -pthread)
-add_compile_definitions(_FILE_OFFSET_BITS=64)
+add_compile_definitions(_FILE_OFFSET_BITS=64 GLM_FORCE_CTOR_INIT)
 add_link_options(-fuse-ld=lld -pthread)
 
 if(QOR_SANITIZE)

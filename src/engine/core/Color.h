@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-/// Red, green, blue and opacity, 0 to 1, as a display shows them. Shaders that light a colour make it linear first.
+/// Red, green, blue and opacity, 0 to 1, as a display shows them. Shaders that light a colour make it linear
+/// first.
 struct Color {
     float r = 0;
     float g = 0;
