@@ -1,0 +1,25 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace Player {
+
+Options Options::Parse(int argc, char** argv) {
+    Options options;
+    CLI::App app("Runs a Qor package.", "qor-player");
+    app.add_option("--package", options.package, "The package's folder")->required()->type_name("DIR");
+    app.add_option("--data", options.data, "The persistent data folder; made when missing")
+        ->required()
+        ->type_name("DIR");
+    app.add_flag("--headless", options.headless, "Open no window");
+    app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_flag("--unpaced", options.unpaced, "Run frames as fast as possible, not 60 a second");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        std::exit(app.exit(error));
+    }
+    return options;
+}
+
+} // namespace Player

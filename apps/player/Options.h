@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Player {
+
+struct Options {
+    std::string package;
+    std::string data;
+    std::optional<std::int64_t> frames;
+    bool headless = false;
+    bool unpaced = false;
+
+    /// Ends the process after `--help` or a faulty command line.
+    static Options Parse(int argc, char** argv);
+};
+
+} // namespace Player
