@@ -105,15 +105,15 @@ void Walk(const std::string& folder, Visit visit) {
 
 File::File(std::string path, FileMode mode) : m_Path(std::move(path)) {
     const int number =
-        RetryInterrupted([&] { return ::open64(Native(m_Path), OpenFlags(mode) | O_CLOEXEC, 0666); });
+        RetryInterrupted([&] { return ::open(Native(m_Path), OpenFlags(mode) | O_CLOEXEC, 0666); });
     if (number < 0)
         Fail("open", m_Path);
     m_Descriptor = Descriptor(number);
 }
 
 std::uint64_t File::Size() const {
-    struct stat64 status{};
-    if (::fstat64(m_Descriptor.Number(), &status) != 0)
+    struct stat status{};
+    if (::fstat(m_Descriptor.Number(), &status) != 0)
         Fail("measure", m_Path);
     if (S_ISDIR(status.st_mode))
         Fail("measure", m_Path, EISDIR);
@@ -128,9 +128,14 @@ std::size_t File::Read(std::span<std::uint8_t> buffer) {
 
 std::size_t File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
     return Fill(buffer, m_Path, [&](std::span<std::uint8_t> rest, std::size_t done) {
-        return ::pread64(m_Descriptor.Number(), rest.data(), rest.size(),
-                         static_cast<off64_t>(offset + done));
+        return ::pread(m_Descriptor.Number(), rest.data(), rest.size(), static_cast<off_t>(offset + done));
     });
+}
+
+void File::ReadToEnd(const std::function<void(ByteView)>& take) {
+    Bytes chunk(ChunkSize);
+    while (const std::size_t count = Read(chunk))
+        take(ByteView(chunk).first(count));
 }
 
 void File::Write(ByteView bytes) {
@@ -144,13 +149,12 @@ void File::Write(ByteView bytes) {
 }
 
 void File::Seek(std::uint64_t position) {
-    if (::lseek64(m_Descriptor.Number(), static_cast<off64_t>(position), SEEK_SET) < 0)
+    if (::lseek(m_Descriptor.Number(), static_cast<off_t>(position), SEEK_SET) < 0)
         Fail("seek in", m_Path);
 }
 
 void File::Truncate(std::uint64_t size) {
-    if (RetryInterrupted([&] { return ::ftruncate64(m_Descriptor.Number(), static_cast<off64_t>(size)); }) !=
-        0)
+    if (RetryInterrupted([&] { return ::ftruncate(m_Descriptor.Number(), static_cast<off_t>(size)); }) != 0)
         Fail("resize", m_Path);
     Seek(size);
 }
@@ -253,9 +257,7 @@ void MoveFile(const std::string& from, const std::string& to) {
 void CopyFile(const std::string& from, const std::string& to) {
     File source(from, FileMode::Read);
     AtomicFile target(to);
-    Bytes chunk(ChunkSize);
-    while (const std::size_t count = source.Read(chunk))
-        target.Write(ByteView(chunk).first(count));
+    source.ReadToEnd([&](ByteView chunk) { target.Write(chunk); });
     target.Commit();
 }
 

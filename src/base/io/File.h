@@ -4,6 +4,7 @@
 #include "base/io/Descriptor.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 // Whatever fails here throws an IoError that names the path and carries errno.
@@ -33,6 +34,8 @@ public:
     std::size_t Read(std::span<std::uint8_t> buffer);
     /// The same from `offset`, leaving the position alone.
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+    /// Hands over the rest of the file in pieces.
+    void ReadToEnd(const std::function<void(ByteView)>& take);
 
     void Write(ByteView bytes);
     void Write(std::string_view text) { Write(AsBytes(text)); }
