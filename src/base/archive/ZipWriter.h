@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/collections/OrderedMap.h"
+
+#include <string>
+
+namespace Base {
+
+/// Builds a ZIP archive in memory. The same entries always give the same bytes: no time or owner is stored.
+///
+///     ZipWriter archive;
+///     archive.Add("index.json", AsBytes(index));
+///     archive.AddFile("music.ogg", path, ZipWriter::Stored);
+///     archive.Save(target);
+///
+/// A name that is empty or repeated throws ArgumentError, and 4 GiB or 65,535 entries throw OverflowError.
+/// An entry that fails leaves the archive as it was.
+class ZipWriter {
+public:
+    /// Levels from 1 to 9 deflate.
+    static constexpr int Stored = 0;
+    static constexpr int DefaultLevel = 6;
+    static constexpr int Smallest = 9;
+
+    void Add(std::string_view name, ByteView content, int level = DefaultLevel);
+    /// Reads the file now, in pieces.
+    void AddFile(std::string_view name, const std::string& path, int level = DefaultLevel);
+
+    Bytes ToBytes() const;
+    /// Writes through an `AtomicFile`.
+    void Save(const std::string& path) const;
+
+private:
+    struct Entry {
+        bool deflated = false;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+        Bytes data;
+    };
+
+    template <class Produce>
+    void AddFrom(std::string_view name, int level, Produce produce);
+    template <class Put>
+    void WriteTo(Put put) const;
+    static Bytes SharedFields(std::string_view name, const Entry& entry);
+
+    OrderedMap<std::string, Entry> m_Entries;
+};
+
+} // namespace Base
