@@ -1,0 +1,126 @@
+#include "engine/assets/BundleCache.h"
+#include "qor/resources/download/CacheWatcher.h"
+#include "qor/resources/download/DownloadHandlerFileRange.h"
+#include "qor/resources/download/DownloadUtil.h"
+#include "qor/resources/download/WebRequest.h"
+#include "support/EngineTest.h"
+#include "support/HttpServer.h"
+
+#include <fstream>
+
+using namespace Engine;
+using namespace Qor::ResourceManagement;
+using namespace Testing;
+
+namespace {
+
+class WebRequestTest : public EngineTest {
+protected:
+    static Task<ErrorCode> Fetch(std::shared_ptr<WebRequest> request) {
+        co_await request->SendWebRequest();
+        request->Dispose();
+        co_return request->Result.Code;
+    }
+    ErrorCode Fetch() { return Await(Fetch(WebRequest::Get(m_Url, m_Path))); }
+
+    bool IsExact() const {
+        std::ifstream file(m_Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator(file), {}) == m_Content;
+    }
+
+    HttpServer m_Server;
+    const std::string m_Content = NoiseBytes(100'000);
+    const std::string m_Url = m_Server.Serve("/file", m_Content);
+    const std::string m_Path = m_Data / "folder/file";
+};
+
+TEST_F(WebRequestTest, EndsExactOrFailsAndThenResumes) {
+    const struct {
+        Quirk quirk;
+        std::string partial;
+        bool succeeds;
+    } cases[] = {{Quirk::IgnoresRange, "stale", true},
+                 {Quirk::Chunked, "", true},
+                 {Quirk::None, m_Content, true},
+                 {Quirk::None, m_Content + "more", false},
+                 {Quirk::ErrorPage, m_Content.substr(0, 9), false},
+                 {Quirk::DropsHalfway, "", false}};
+    for (const auto& [quirk, partial, succeeds] : cases) {
+        SCOPED_TRACE(static_cast<int>(quirk));
+        std::filesystem::remove(m_Path);
+        m_Data.Write("folder/file_tmp", partial);
+        m_Server.Misbehave(quirk);
+        EXPECT_EQ(Fetch(), succeeds ? ErrorCode::Success : ErrorCode::Unknown);
+        EXPECT_TRUE(succeeds || Fetch() == ErrorCode::Success);
+        EXPECT_TRUE(IsExact());
+        EXPECT_EQ(TakeErrors().size(), succeeds && quirk != Quirk::Chunked ? 0u : 1u);
+    }
+
+    std::filesystem::create_symlink("/dev/full", m_Path + "_tmp");
+    EXPECT_EQ(Fetch(), ErrorCode::DiskFull);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(WebRequestTest, ASharedTransferOutlivesACancelAndResumesAfterAPause) {
+    m_Server.Misbehave(Quirk::StallsHalfway);
+    const auto first = WebRequest::Get(m_Url, m_Path);
+    const auto second = WebRequest::Get(m_Url, m_Path);
+    const auto cancelled = Fetch(first);
+    const auto finished = Fetch(second);
+    StepUntil([&] { return second->Progress() == 0.5f; });
+    first->Cancel();
+    EXPECT_EQ(cancelled.Result(), ErrorCode::UserCancel);
+    EXPECT_EQ(m_Server.Requests().size(), 1u);
+
+    second->Pause();
+    second->Resume();
+    second->WaitForComplete();
+    EXPECT_EQ(finished.Result(), ErrorCode::Success);
+    EXPECT_EQ(m_Server.Requests().back().headers.at("range"), "bytes=50000-");
+    EXPECT_TRUE(IsExact());
+}
+
+TEST_F(WebRequestTest, AnEntryIsCachedFromItsRegistrationUntilItExpires) {
+    const std::string hash = "0123456789abcdef0123456789abcdef";
+    m_Data.Write("BundleCache/" + hash + "/" + hash + "/__data", "bundle");
+    Await(CacheWatcher::Start(false));
+    EXPECT_TRUE(CacheWatcher::Exists(hash));
+    EXPECT_FALSE(CacheWatcher::Contains("other"));
+    EXPECT_FALSE(CacheWatcher::IsVersionCached(hash));
+
+    BundleCache::Register(hash, Hash128::Parse(hash));
+    BundleCache::SetExpirationDelay(std::chrono::seconds(10));
+    const auto request =
+        WebRequest::Get(m_Url, DownloadUtil::GetCacheFilePath(m_Server.Url("/" + hash), hash));
+    request->SetBehaviour(RetrieveBehaviour::VersionCache);
+    EXPECT_TRUE(request->SendWebRequest().isDone());
+    EXPECT_TRUE(CacheWatcher::IsVersionCached(hash));
+
+    Clock::AdvanceByHand(20);
+    BundleCache::SetExpirationDelay(std::chrono::seconds(10));
+    EXPECT_FALSE(CacheWatcher::IsVersionCached(hash));
+    EXPECT_THAT(DownloadUtil::GetCacheFolder(m_Url, "../.."),
+                testing::EndsWith("/file/" + std::string(32, '0')));
+}
+
+TEST_F(WebRequestTest, TheRangedHandlerStoresOnlyWhatContinuesItsFile) {
+    for (const Quirk quirk : {Quirk::None, Quirk::IgnoresRange, Quirk::ErrorPage}) {
+        SCOPED_TRACE(static_cast<int>(quirk));
+        m_Data.Write("folder/file", m_Content.substr(0, 500));
+        m_Server.Misbehave(quirk);
+        const auto transfer = HttpTransfer::Create(m_Url);
+        const auto handler = std::make_shared<DownloadHandlerFileRange>(m_Path, *transfer);
+        transfer->SetReceiver(handler);
+        transfer->Send();
+        transfer->Wait();
+        if (quirk == Quirk::ErrorPage) {
+            EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::EndsWith("response code: 503")));
+            EXPECT_EQ(std::filesystem::file_size(m_Path), 500u);
+        } else {
+            EXPECT_TRUE(transfer->Succeeded() && IsExact());
+            EXPECT_EQ(handler->FileSize, m_Content.size());
+        }
+    }
+}
+
+} // namespace
