@@ -1,6 +1,8 @@
 #include "engine/assets/BundleCache.h"
 
 #include "base/Error.h"
+#include "base/io/File.h"
+#include "base/io/Path.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 
@@ -9,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace Base;
 namespace fs = std::filesystem;
@@ -21,11 +22,6 @@ std::atomic<std::chrono::seconds> expirationDelay = std::chrono::seconds::max();
 
 std::time_t NowInSeconds() {
     return std::chrono::system_clock::to_time_t(Clock::Now());
-}
-
-bool IsSegment(std::string_view name) {
-    constexpr std::string_view Forbidden("/\\\0", 3);
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(Forbidden) == name.npos;
 }
 
 bool RemoveTree(const fs::path& folder) {
@@ -64,12 +60,11 @@ bool BundleCache::IsReady() {
 }
 
 std::string BundleCache::NameOf(std::string_view url) {
-    const std::string_view segment = url.substr(url.rfind('/') + 1);
-    return std::string(segment.substr(0, segment.rfind('.')));
+    return FileStem(url);
 }
 
 std::string BundleCache::EntryFolder(std::string_view name, const Hash128& hash) {
-    if (!IsSegment(name))
+    if (!IsPlainPathComponent(name))
         throw ArgumentError(fmt::format("\"{}\" cannot name a cached bundle.", name));
     return fmt::format("{}/{}/{}", Folder(), name, hash.ToString());
 }
@@ -83,21 +78,11 @@ std::string BundleCache::InfoPath(std::string_view name, const Hash128& hash) {
 }
 
 bool BundleCache::IsCached(std::string_view name, const Hash128& hash) {
-    std::error_code ignored;
-    return IsSegment(name) && fs::is_regular_file(InfoPath(name, hash), ignored) &&
-           fs::is_regular_file(DataPath(name, hash), ignored);
+    return IsPlainPathComponent(name) && FileExists(InfoPath(name, hash)) && FileExists(DataPath(name, hash));
 }
 
 void BundleCache::Register(std::string_view name, const Hash128& hash) {
-    const std::string path = InfoPath(name, hash);
-    std::ofstream info(path);
-    info << fmt::format("-1\n{}\n1\n{}\n", NowInSeconds(), DataFileName);
-    info.close();
-    if (!info) {
-        const int number = errno;
-        std::remove(path.c_str());
-        throw IoError::FromErrno("Cannot write " + path, number);
-    }
+    WriteAtomically(InfoPath(name, hash), fmt::format("-1\n{}\n1\n{}\n", NowInSeconds(), DataFileName));
     MarkUsed(name, hash);
 }
 
