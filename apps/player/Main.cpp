@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "qor/resources/Module.h"
 
 #include <fmt/format.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 void RegisterModules() {
     RegisterAssetsModule();
+    Qor::ResourceManagement::RegisterModule();
 }
 
 void Play(const Player::Options& options) {

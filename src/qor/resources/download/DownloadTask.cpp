@@ -43,6 +43,12 @@ std::shared_ptr<DownloadTaskRef> DownloadTask::Get(const std::string& url, const
     return std::make_shared<DownloadTaskRef>(task);
 }
 
+std::shared_ptr<DownloadTaskRef> DownloadTask::Refused(const std::string& url, std::string reason) {
+    const auto task = std::make_shared<DownloadTask>(url, "");
+    task->m_Refusal = std::move(reason);
+    return std::make_shared<DownloadTaskRef>(task);
+}
+
 void DownloadTask::Run() {
     ++m_ActiveRefCount;
     CheckRefCount();
@@ -68,7 +74,8 @@ void DownloadTask::DecreaseRef() {
     CheckRefCount();
     if (m_RefCount <= 0) {
         CancelAttempt();
-        DownloadingTasks().erase({Url, LocalPath});
+        if (!m_Refusal)
+            DownloadingTasks().erase({Url, LocalPath});
     }
 }
 
@@ -94,6 +101,12 @@ bool DownloadTask::CheckDownload() {
     };
     if (Result.Code == ErrorCode::Success)
         return completeAtOnce(false);
+    if (m_Refusal) {
+        Result = {Url, *m_Refusal};
+        LogFailure(*m_Refusal);
+        Close();
+        return false;
+    }
 
     std::error_code ignored;
     std::string hash;
@@ -176,7 +189,7 @@ void DownloadTask::ReadContentLength() {
         return;
     const auto length = m_Attempt->transfer->Response().ContentLength();
     if (!length)
-        return Log::Error(fmt::format("Download {0} failed: Failed to get content length: {0}", Url));
+        return LogFailure("Failed to get content length: " + Url);
     Size = *length + m_Attempt->file->KeptBytes();
     Progress = m_LastProgress = Fraction(m_Attempt->file->KeptBytes(), Size);
     onProgress.Raise(Progress);
@@ -221,7 +234,7 @@ void DownloadTask::JudgeTransfer(const Attempt& attempt) {
             return OnComplete(true, true);
         std::remove(DownloadUtil::GetTmpPath(LocalPath).c_str());
     }
-    Log::Error(fmt::format("Download {} failed: {}", Url, transfer.Error()));
+    LogFailure(transfer.Error());
     if (Result.Error.empty())
         Result = {Url, transfer.Error(), HResult::ToErrorCode(HResult::FromErrno(transfer.ErrorNumber()))};
 }
@@ -245,7 +258,11 @@ void DownloadTask::OnComplete(bool afterDownloading, bool moveFile) {
 void DownloadTask::OnException() {
     const Base::ErrorReport report = Base::Describe();
     Result = {Url, report.message + "\n" + report.stackTrace, HResult::CodeOf()};
-    Log::Error(fmt::format("Download {} failed: {}", Url, Result.Error));
+    LogFailure(Result.Error);
+}
+
+void DownloadTask::LogFailure(std::string_view error) const {
+    Log::Error(fmt::format("Download {} failed: {}", Url, error));
 }
 
 void DownloadTask::Close() {

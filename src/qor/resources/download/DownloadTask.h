@@ -28,6 +28,9 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
 public:
     static std::shared_ptr<DownloadTaskRef> Get(const std::string& url, const std::string& localPath);
 
+    /// A task of its own, whose every activation fails at once with this reason.
+    static std::shared_ptr<DownloadTaskRef> Refused(const std::string& url, std::string reason);
+
     DownloadTask(std::string url, std::string localPath)
         : Url(std::move(url)), LocalPath(std::move(localPath)) {}
 
@@ -72,10 +75,12 @@ private:
     void JudgeTransfer(const Attempt& attempt);
     void OnComplete(bool afterDownloading, bool moveFile);
     void OnException();
+    void LogFailure(std::string_view error) const;
     void Close();
     void CheckRefCount() const;
 
     std::shared_ptr<Attempt> m_Attempt;
+    std::optional<std::string> m_Refusal;
     std::int32_t m_RefCount = 0;
     std::int32_t m_ActiveRefCount = 0;
     float m_LastProgress = 0;

@@ -7,17 +7,20 @@ using namespace Engine;
 namespace Qor::ResourceManagement {
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const std::string& localPath) {
-    return std::shared_ptr<WebRequest>(new WebRequest(url, localPath));
+    return std::shared_ptr<WebRequest>(new WebRequest(url, localPath, DownloadTask::Get(url, localPath)));
 }
 
 std::shared_ptr<WebRequest> WebRequest::BeginRequest(const std::string& url, const std::string& localPath) {
     return Get(url, localPath);
 }
 
-WebRequest::WebRequest(std::string url, std::string localPath)
-    : Url(std::move(url)),
-      LocalPath(std::move(localPath)),
-      m_DownloadTaskRef(DownloadTask::Get(Url, LocalPath)) {}
+std::shared_ptr<WebRequest> WebRequest::Refused(const std::string& url, std::string reason) {
+    return std::shared_ptr<WebRequest>(
+        new WebRequest(url, {}, DownloadTask::Refused(url, std::move(reason))));
+}
+
+WebRequest::WebRequest(std::string url, std::string localPath, std::shared_ptr<DownloadTaskRef> download)
+    : Url(std::move(url)), LocalPath(std::move(localPath)), m_DownloadTaskRef(std::move(download)) {}
 
 WebRequest::~WebRequest() {
     Dispose();

@@ -21,6 +21,9 @@ public:
     static std::shared_ptr<WebRequest> Get(const std::string& url, const std::string& localPath);
     static std::shared_ptr<WebRequest> BeginRequest(const std::string& url, const std::string& localPath);
 
+    /// A request that, when sent, fails at once with this reason.
+    static std::shared_ptr<WebRequest> Refused(const std::string& url, std::string reason);
+
     ~WebRequest();
 
     /// Throws the second time.
@@ -57,7 +60,7 @@ public:
     std::shared_ptr<IWebRequestHandler> Handler;
 
 private:
-    WebRequest(std::string url, std::string localPath);
+    WebRequest(std::string url, std::string localPath, std::shared_ptr<DownloadTaskRef> download);
 
     static Engine::Task<> PostProcess(std::shared_ptr<WebRequest> self);
 

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Qor::ResourceManagement {
+
+void RegisterModule();
+
+} // namespace Qor::ResourceManagement

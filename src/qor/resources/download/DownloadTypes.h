@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Base {
+class Assembly;
+}
+
+namespace Qor::ResourceManagement {
+
+/// A step of `RegisterModule`.
+void RegisterDownloadTypes(Base::Assembly& assembly);
+
+} // namespace Qor::ResourceManagement

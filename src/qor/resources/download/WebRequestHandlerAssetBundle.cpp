@@ -1,0 +1,81 @@
+#include "qor/resources/download/WebRequestHandlerAssetBundle.h"
+
+#include "base/Error.h"
+#include "base/io/File.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Waits.h"
+#include "qor/resources/download/CacheWatcher.h"
+#include "qor/resources/download/DownloadUtil.h"
+#include "qor/resources/download/HashHelper.h"
+#include "qor/resources/download/WebRequest.h"
+
+#include <fmt/format.h>
+
+using namespace Engine;
+
+namespace Qor::ResourceManagement {
+
+WebRequestHandlerAssetBundle::WebRequestHandlerAssetBundle(std::string url, const std::string& hash128,
+                                                           std::uint32_t crc32, bool autoLoad)
+    : m_Url(std::move(url)), m_Hash128(Hash128::Parse(hash128)), m_Crc32(crc32), m_AutoLoad(autoLoad) {}
+
+Handle<AssetBundle> WebRequestHandlerAssetBundle::GetContent(const std::shared_ptr<WebRequest>& webRequest) {
+    return webRequest && webRequest->Handler ? webRequest->Handler->AssetBundle() : nullptr;
+}
+
+void WebRequestHandlerAssetBundle::MarkAsLoaded(const std::string& url, const std::string& hash128) {
+    if (!DownloadUtil::IsRemote(url))
+        return;
+    const Hash128 hash = Hash128::Parse(hash128);
+    BundleCache::Register(BundleCache::NameOf(url), hash);
+    CacheWatcher::MarkCached(hash.ToString());
+}
+
+std::int64_t WebRequestHandlerAssetBundle::GetUtcTimestamp() {
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::Now().time_since_epoch()).count();
+}
+
+void WebRequestHandlerAssetBundle::OnDownloadComplete(bool afterDownloading) {
+    // The transfer may have ended while no handle that registers was listening.
+    const std::string hash = m_Hash128.ToString();
+    if (afterDownloading || !Base::FileExists(DownloadUtil::GetCacheFileInfoPath(m_Url, hash)))
+        MarkAsLoaded(m_Url, hash);
+}
+
+Task<RetrieveResult>
+WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> webRequest) {
+    ThrowIfCancelled(m_Cancellation.get_token());
+    m_AssetBundle = nullptr;
+    if (!webRequest || webRequest->Result.Code != ErrorCode::Success)
+        co_return RetrieveResult::clear;
+
+    if (m_Crc32 != 0)
+        if (const std::uint32_t calculated = HashHelper::GetCRC32(webRequest->LocalPath);
+            calculated != m_Crc32)
+            co_return DiscardDamaged(*webRequest, calculated);
+    if (m_AutoLoad)
+        throw Base::NotImplementedError("The engine cannot load bundles yet.");
+    co_return RetrieveResult::success;
+}
+
+RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webRequest,
+                                                            std::uint32_t calculatedCrc) const {
+    const RetrieveResult failure{
+        m_Url,
+        fmt::format("Error while downloading Asset Bundle: CRC Mismatch. Provided {}, "
+                    "calculated {} from data. Will not load AssetBundle",
+                    m_Crc32, calculatedCrc),
+        ErrorCode::DataProcessFailed};
+    Log::Error(failure.Error);
+    if (DownloadUtil::IsRemote(m_Url)) {
+        BundleCache::Remove(BundleCache::NameOf(m_Url), m_Hash128);
+        CacheWatcher::MarkRemoved(m_Hash128.ToString());
+    }
+    webRequest.Invalidate(failure);
+    return failure;
+}
+
+void WebRequestHandlerAssetBundle::WaitForComplete() {}
+
+} // namespace Qor::ResourceManagement
