@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "qor/common/Module.h"
 #include "qor/resources/Module.h"
 
 #include <fmt/format.h>
@@ -17,6 +18,7 @@ namespace {
 
 void RegisterModules() {
     RegisterAssetsModule();
+    Qor::Common::RegisterModule();
     Qor::ResourceManagement::RegisterModule();
 }
 

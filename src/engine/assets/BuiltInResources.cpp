@@ -24,6 +24,11 @@ struct State {
     std::set<std::string> beingRead;
 };
 
+State& GetState() {
+    static Immortal<State> state;
+    return *state;
+}
+
 std::vector<fs::path> Folders() {
     std::error_code ignored;
     std::vector<fs::path> folders{fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() /
@@ -51,12 +56,12 @@ std::vector<std::string> FilesNamed(std::string_view name) {
 }
 
 AssetFormats::Assets AssetsOf(const std::string& file) {
-    static Immortal<State> state;
-    AssetFormats::Assets& assets = state->loaded[file];
+    State& state = GetState();
+    AssetFormats::Assets& assets = state.loaded[file];
     if (assets.empty() || !assets.front()) {
-        if (!state->beingRead.insert(file).second)
+        if (!state.beingRead.insert(file).second)
             throw InvalidDataError(file + " links to itself.");
-        const ScopeExit done([&] { state->beingRead.erase(file); });
+        const ScopeExit done([&] { state.beingRead.erase(file); });
         assets = AssetFormats::Read(
             {file, std::make_shared<Bytes>(ReadAllBytes(file)), &BuiltInResources::ResolveLink});
     }
@@ -80,6 +85,12 @@ Handle<AssetObject> BuiltInResources::Load(std::string_view name,
         Log::Error("Cannot load a built-in resource: " + error.Message());
     }
     return nullptr;
+}
+
+void BuiltInResources::Forget(const Handle<AssetObject>& asset) {
+    for (auto& [file, assets] : GetState().loaded)
+        if (std::ranges::find(assets, asset) != assets.end())
+            assets.clear();
 }
 
 std::optional<std::string> BuiltInResources::FindFile(std::string_view relativePath) {

@@ -22,6 +22,9 @@ public:
     }
     static Handle<AssetObject> Load(std::string_view name, const Base::Type& type);
 
+    /// The next `Load` reads the asset's file anew, although the asset may live on.
+    static void Forget(const Handle<AssetObject>& asset);
+
     /// Where a file lies, given its name with the extension.
     static std::optional<std::string> FindFile(std::string_view relativePath);
 
