@@ -1,5 +1,7 @@
 #include "engine/web/CurlTransfer.h"
 
+#include "base/text/Text.h"
+
 #include <curl/curl.h>
 
 namespace Engine {
@@ -7,12 +9,6 @@ namespace {
 
 constexpr long MaxRedirects = 32;
 constexpr long ReceiveBufferBytes = 256 * 1024;
-
-std::string_view TrimBlanks(std::string_view text) {
-    constexpr std::string_view Blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(Blanks);
-    return first == text.npos ? "" : text.substr(first, text.find_last_not_of(Blanks) + 1 - first);
-}
 
 } // namespace
 
@@ -35,7 +31,7 @@ CurlTransfer::~CurlTransfer() {
 
 void CurlTransfer::Configure() {
     const curl_write_callback onHeader = [](char* data, std::size_t, std::size_t size, void* self) {
-        return static_cast<CurlTransfer*>(self)->TakeHeaderLine(TrimBlanks({data, size})) ? size : 0;
+        return static_cast<CurlTransfer*>(self)->TakeHeaderLine(Base::Trim({data, size})) ? size : 0;
     };
     const curl_write_callback onBody = [](char* data, std::size_t, std::size_t size, void* self) {
         return static_cast<CurlTransfer*>(self)->m_Transfer->Receive(Base::AsBytes({data, size})) ? size : 0;
@@ -70,7 +66,7 @@ bool CurlTransfer::TakeHeaderLine(std::string_view line) {
     if (line.starts_with("HTTP/"))
         m_Response = {};
     else if (const std::size_t colon = line.find(':'); colon != line.npos)
-        m_Response.headers.emplace_back(line.substr(0, colon), TrimBlanks(line.substr(colon + 1)));
+        m_Response.headers.emplace_back(line.substr(0, colon), Base::Trim(line.substr(colon + 1)));
     return true;
 }
 

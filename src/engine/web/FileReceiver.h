@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/io/File.h"
 #include "engine/web/BodyReceiver.h"
 
 #include <atomic>
@@ -18,9 +19,6 @@ class FileReceiver final : public BodyReceiver {
 public:
     /// Opens the file, making it when absent. Throws `IoError`.
     explicit FileReceiver(std::string path);
-    ~FileReceiver() override;
-    FileReceiver(const FileReceiver&) = delete;
-    FileReceiver& operator=(const FileReceiver&) = delete;
 
     /// "bytes=<kept bytes>-".
     std::string RangeHeader() const;
@@ -41,8 +39,7 @@ public:
 private:
     void StartOver();
 
-    const std::string m_Path;
-    int m_File;
+    Base::File m_File;
     std::atomic<std::uint64_t> m_KeptBytes = 0;
     std::atomic<std::uint64_t> m_Length = 0;
     std::atomic<bool> m_Storing = false;

@@ -1,14 +1,13 @@
 #include "engine/web/HttpResponse.h"
 
-#include <strings.h>
-
-#include <charconv>
+#include "base/text/Parse.h"
+#include "base/text/Text.h"
 
 namespace Engine {
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
-        if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0)
+        if (Base::EqualsIgnoreCase(key, name))
             return value;
     return std::nullopt;
 }
@@ -28,10 +27,7 @@ ContentRange HttpResponse::Range() const {
 }
 
 std::optional<std::uint64_t> ParseByteCount(std::string_view text) {
-    std::uint64_t count = 0;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, count);
-    return error == std::errc() && end == last ? std::optional(count) : std::nullopt;
+    return Base::ParseNumber<std::uint64_t>(text);
 }
 
 } // namespace Engine

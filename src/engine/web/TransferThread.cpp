@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Immortal.h"
 #include "base/ScopeExit.h"
+#include "base/io/Descriptor.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -126,19 +127,18 @@ void TransferThread::ReadLocalFile(HttpTransfer& transfer, const std::string& pa
         transfer.Finish(IoError::FromErrno("Cannot read " + path, number).Message(), number);
     };
     // Without O_NONBLOCK, opening a pipe would hold up every other transfer.
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen())
         return fail(errno);
-    const ScopeExit closeFile([file] { close(file); });
 
     struct stat facts{};
-    if (fstat(file, &facts) != 0 || !S_ISREG(facts.st_mode))
+    if (fstat(file.Number(), &facts) != 0 || !S_ISREG(facts.st_mode))
         return fail(S_ISDIR(facts.st_mode) ? EISDIR : EINVAL);
 
     Bytes buffer(LocalChunkBytes);
     bool goesOn = transfer.Begin({HttpStatus::Ok, {{"Content-Length", std::to_string(facts.st_size)}}});
     while (goesOn) {
-        const ssize_t count = read(file, buffer.data(), buffer.size());
+        const ssize_t count = read(file.Number(), buffer.data(), buffer.size());
         if (count < 0)
             return fail(errno);
         goesOn = count > 0 && transfer.Receive(ByteView(buffer).first(count));
