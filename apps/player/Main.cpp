@@ -1,10 +1,14 @@
 #include "Options.h"
 #include "Package.h"
 #include "base/Error.h"
+#include "base/io/File.h"
 #include "engine/assets/Module.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Module.h"
+#include "engine/graphics/Screen.h"
+#include "engine/graphics/Window.h"
 #include "qor/common/Module.h"
 #include "qor/resources/Module.h"
 
@@ -19,15 +23,30 @@ namespace {
 void RegisterModules() {
     RegisterAssetsModule();
     Qor::Common::RegisterModule();
+    RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
+}
+
+void RunLastFrameInto(const std::string& file) {
+    const Task<Handle<Texture>> picture = Screen::Capture();
+    FrameLoop::Step(1.0 / 60);
+    Base::WriteAtomically(file, picture.Result()->EncodePng());
 }
 
 void Play(const Player::Options& options) {
     const Player::Package package(options.package, options.data);
     RegisterModules();
+    if (!options.headless && !Window::Open("Qor"))
+        Log::Info("There is no display; running without a window.");
     RaiseGuarded(Application::BeforeFirstScene());
     package.LoadFirstScene();
-    FrameLoop::Run({.frames = options.frames, .framesPerSecond = options.unpaced ? 0.0 : 60.0});
+
+    std::optional<std::int64_t> frames = options.frames;
+    if (frames > 0 && !options.screenshot.empty())
+        --*frames;
+    FrameLoop::Run({.frames = frames, .framesPerSecond = options.unpaced ? 0.0 : 60.0});
+    if (!options.screenshot.empty())
+        RunLastFrameInto(options.screenshot);
 }
 
 } // namespace

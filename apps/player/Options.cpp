@@ -13,6 +13,8 @@ Options Options::Parse(int argc, char** argv) {
         ->type_name("DIR");
     app.add_flag("--headless", options.headless, "Open no window");
     app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG image")
+        ->type_name("FILE");
     app.add_flag("--unpaced", options.unpaced, "Run frames as fast as possible, not 60 a second");
     try {
         app.parse(argc, argv);

@@ -9,6 +9,7 @@ namespace Player {
 struct Options {
     std::string package;
     std::string data;
+    std::string screenshot;
     std::optional<std::int64_t> frames;
     bool headless = false;
     bool unpaced = false;

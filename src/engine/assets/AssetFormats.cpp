@@ -22,6 +22,13 @@ void AssetFormats::Register(std::string_view extension, Reader reader) {
     Readers()[std::string(extension)] = std::move(reader);
 }
 
+void AssetFormats::RegisterVariant(std::string_view extension, std::string_view signature, Reader reader) {
+    Reader& usual = Readers().at(std::string(extension));
+    usual = [usual, reader, signature = std::string(signature)](const AssetFile& file) {
+        return Base::AsText(*file.bytes).starts_with(signature) ? reader(file) : usual(file);
+    };
+}
+
 AssetFormats::Assets AssetFormats::Read(const AssetFile& file) {
     try {
         Base::Require(file.bytes, "The file's content");

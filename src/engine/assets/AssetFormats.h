@@ -23,6 +23,9 @@ public:
     /// `extension` has its point and is in lower case.
     static void Register(std::string_view extension, Reader reader);
 
+    /// Takes over those files of a registered extension that start with `signature`.
+    static void RegisterVariant(std::string_view extension, std::string_view signature, Reader reader);
+
     /// A main asset that its reader left unnamed is named after the file. Throws `InvalidDataError`, naming
     /// the file and the cause.
     static Assets Read(const AssetFile& file);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+/// Also registers the asset formats, and joins the frame loop.
+void RegisterGraphicsModule();
+
+} // namespace Engine

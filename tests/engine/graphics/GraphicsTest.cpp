@@ -1,0 +1,142 @@
+#include "support/GraphicsTest.h"
+
+#include "base/Error.h"
+#include "base/json/Json.h"
+#include "engine/assets/BuiltInResources.h"
+#include "engine/core/Curve.h"
+#include "engine/graphics/GraphicsFiles.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Window.h"
+#include "support/AllocationCounter.h"
+
+#include <SDL_events.h>
+
+using namespace Engine;
+using Testing::GraphicsTest;
+
+namespace {
+
+const std::vector<Color> FourColors = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1, 0}};
+
+Handle<Texture> MakeFourColors() {
+    const auto texture = Create<Texture>(2, 2);
+    texture->SetPixels(FourColors);
+    return texture;
+}
+
+AssetFormats::Assets Read(std::string path, Base::ByteView bytes, Handle<Object> linked = nullptr) {
+    return AssetFormats::Read({std::move(path), std::make_shared<Base::Bytes>(bytes.begin(), bytes.end()),
+                               [=](auto&, auto&) { return linked; }});
+}
+
+TEST_F(GraphicsTest, FindsWhatIsVisibleWithoutOpeningTheGpu) {
+    const auto camera = Place<Camera>();
+    const auto ahead = PlaceBox({0, 0, 5}, Vec3(1));
+    const auto behind = PlaceBox({0, 0, -5}, Vec3(1));
+    EXPECT_FALSE(ahead->IsVisible());
+    Step();
+    EXPECT_TRUE(ahead->IsVisible());
+    EXPECT_FALSE(behind->IsVisible());
+
+    camera->cullingMask = ~1;
+    Step();
+    EXPECT_FALSE(ahead->IsVisible());
+    EXPECT_FALSE(Gpu::IsOpen());
+}
+
+TEST_F(GraphicsTest, ViewportRaysLeaveThroughTheEdgesOfTheView) {
+    const auto camera = Place<Camera>({0, 10, 0}, {0, 90, 0});
+    camera->fieldOfView = 90;
+    EXPECT_LT(glm::distance(camera->ViewportRay({0.5f, 0}).direction, glm::normalize(Vec3(1, -1, 0))), 1e-4f);
+    EXPECT_LT(glm::distance(camera->ViewportToWorld({1, 0.5f, 2}), Vec3(2, 10, -2)), 1e-4f);
+}
+
+TEST_F(GraphicsTest, CopiesPropertyBlocksWithoutAllocating) {
+    const PropertyId time("_Time");
+    PropertyBlock onRenderer;
+    onRenderer.SetVector("_Other", Vec4(1, 2, 3, 4));
+    onRenderer.SetFloat(time, 1);
+    PropertyBlock scratch = onRenderer;
+
+    const auto change = [&] {
+        scratch = onRenderer;
+        scratch.SetFloat(time, 2);
+        onRenderer = scratch;
+    };
+    EXPECT_EQ(Testing::CountAllocations(change), 0u);
+    EXPECT_EQ(onRenderer.GetFloat(time), 2);
+    EXPECT_EQ(onRenderer.GetVector("_Missing"), Vec4(0));
+}
+
+TEST_F(GraphicsTest, StoredTexturesAndMeshesReadBackAndRefuseEveryTruncation) {
+    const Handle<Texture> texture = MakeFourColors();
+    const Base::Bytes png = texture->EncodePng();
+    const Base::Bytes raw = EncodeTextureFile(*texture, TextureFormat::Rgba16F);
+    const Base::Bytes mesh = EncodeMeshFile(MeshData::Cube());
+    EXPECT_EQ(Read("a.png", png)[0].As<Texture>()->ReadPixels(), FourColors);
+    EXPECT_EQ(Read("a.png", png)[1].As<Sprite>()->GetRect(), (Rect{0, 0, 2, 2}));
+    EXPECT_EQ(Read("a.texture", raw)[0].As<Texture>()->ReadPixels(), FourColors);
+    EXPECT_EQ(Read("a.mesh", mesh)[0].As<Mesh>()->Data().indices, MeshData::Cube().indices);
+
+    EXPECT_THROW(Read("a.png", std::span(png).first(40)), Base::InvalidDataError);
+    for (std::size_t size = 0; size < raw.size(); ++size)
+        EXPECT_THROW(DecodeTextureFile(std::span(raw).first(size)), Base::Error);
+    for (std::size_t size = 0; size < mesh.size(); size += 7)
+        EXPECT_THROW(DecodeMeshFile(std::span(mesh).first(size)), Base::Error);
+    EXPECT_THROW(Create<Mesh>(MeshData{.positions = {{}}, .indices = {0, 0, 1}}), Base::ArgumentError);
+}
+
+TEST_F(GraphicsTest, AnAtlasSpriteAsksAgainOnceItsTextureIsGone) {
+    Handle<Texture> texture;
+    int requests = 0;
+    SpriteAtlas::Requested().Add([&](const std::string& tag, const SpriteAtlas::Supply& supply) {
+        ++requests;
+        texture = MakeFourColors();
+        const auto json = R"({"texture": "t", "sprites": [{"name": "coin", "rect": [1, 0, 1, 2]}]})";
+        supply(Read(tag + ".atlas", Base::AsBytes(json), texture)[0].As<SpriteAtlas>());
+    });
+    const auto sprite =
+        Read("a.sprite", Base::AsBytes(R"({"atlas": "hud", "name": "coin"})"))[0].As<Sprite>();
+    sprite->GetTexture();
+    EXPECT_TRUE(sprite->GetTexture() == texture);
+    EXPECT_EQ(sprite->UvRect(), (Rect{0.5f, 0, 0.5f, 1}));
+    EXPECT_EQ(requests, 1);
+
+    DestroyNow(texture);
+    EXPECT_TRUE(sprite->GetTexture());
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(GraphicsTest, ReadsMaterialsAndRefusesFaultyShaders) {
+    const auto json =
+        R"({"shader": "Lit", "keywords": ["WET"], "values": {"_Color": [1, 0, 0, 1], "_Texture": "t"}})";
+    const auto material = Read("a.material", Base::AsBytes(json), Texture::White())[0].As<Material>();
+    EXPECT_EQ(material->GetShader()->Name(), "Lit");
+    EXPECT_EQ(material->GetColor("_Color"), FourColors[0]);
+    EXPECT_TRUE(material->HasKeyword("WET") && material->GetTexture("_Texture"));
+
+    EXPECT_FALSE(Shader::Find("Missing"));
+    for (const char* text :
+         {"", "#pragma pass A\n#pragma blend odd", "#pragma pass A\n#include \"Missing.glsl\""})
+        EXPECT_THROW(Create<Shader>(text), Base::InvalidDataError) << text;
+}
+
+TEST_F(GraphicsTest, WindowEventsReachTheApplication) {
+    std::vector<bool> pauses;
+    Application::PauseChanged().Add([&](bool isPaused) { pauses.push_back(isPaused); });
+    for (std::uint8_t kind : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                              SDL_WINDOWEVENT_SIZE_CHANGED})
+        Window::Deliver({.window = {.type = SDL_WINDOWEVENT, .event = kind, .data1 = 30, .data2 = 20}});
+    Window::Deliver({.type = SDL_QUIT});
+    EXPECT_EQ(pauses, (std::vector{true, false}));
+    EXPECT_EQ(Screen::Size(), glm::ivec2(30, 20));
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST(CurveTest, FollowsItsSlopesAndStaysLevelOutside) {
+    const Curve line{{{0, 1, 2, 2}, {2, 5, 2, 2}}};
+    for (auto [time, value] : {std::pair{-1.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 5.0f}, {9.0f, 5.0f}})
+        EXPECT_FLOAT_EQ(line.Evaluate(time), value);
+}
+
+} // namespace
