@@ -11,6 +11,7 @@
 #include "engine/graphics/Window.h"
 #include "qor/common/Module.h"
 #include "qor/resources/Module.h"
+#include "qor/water/Module.h"
 
 #include <fmt/format.h>
 
@@ -25,6 +26,7 @@ void RegisterModules() {
     Qor::Common::RegisterModule();
     RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
+    Ocq::RegisterModule();
 }
 
 void RunLastFrameInto(const std::string& file) {

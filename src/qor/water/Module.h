@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Ocq {
+
+void RegisterModule();
+
+} // namespace Ocq
