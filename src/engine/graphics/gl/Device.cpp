@@ -61,13 +61,18 @@ bool TryOpen(const std::string& title, bool isShown) {
     return true;
 }
 
+void GiveUpOpening() {
+    device.window = nullptr;
+    SDL_Quit();
+}
+
 } // namespace
 
 void Gl::EnsureOpen() {
     if (device.context || TryOpen("", false))
         return;
     const std::string reason = SDL_GetError();
-    Close();
+    GiveUpOpening();
     throw Base::NotSupportedError("Cannot open an OpenGL ES 3.1 context: " + reason);
 }
 
@@ -75,7 +80,7 @@ SDL_Window* Gl::OpenWindow(const std::string& title) {
     if (device.context)
         throw Base::InvalidOperationError("The window must be opened before anything is drawn.");
     if (!TryOpen(title, true))
-        Close();
+        GiveUpOpening();
     return device.window;
 }
 
@@ -84,13 +89,11 @@ SDL_Window* Gl::ShownWindow() {
 }
 
 void Gl::Close() {
-    if (device.context)
-        SDL_GL_DeleteContext(std::exchange(device.context, nullptr));
-    if (device.window)
-        SDL_DestroyWindow(std::exchange(device.window, nullptr));
+    // The driver stays loaded: unloading it would turn all that its globals hold into leaks.
+    SDL_GL_DeleteContext(std::exchange(device.context, nullptr));
+    SDL_HideWindow(device.window);
     device.isShown = false;
     device.statistics.objectsAlive = 0;
-    SDL_Quit();
 }
 
 void Gl::LogErrors() {
