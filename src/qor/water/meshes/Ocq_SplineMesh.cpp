@@ -235,7 +235,7 @@ void Ocq_SplineMesh::UpdateMesh(bool isEditorMode) {
 
     EditorBadVertices.clear();
     if (isEditorMode)
-        for (Vec3 point : builder.collapsed)
+        for (const Vec3& point : builder.collapsed)
             EditorBadVertices.push_back(GetTransform().PointToWorld(point));
 }
 
