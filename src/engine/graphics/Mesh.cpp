@@ -28,12 +28,13 @@ std::array<Attribute, 7> AttributesOf(const MeshData& data) {
 
 MeshData MeshData::Cube() {
     MeshData cube;
-    for (Vec3 normal : {Axis::Right, -Axis::Right, Axis::Up, -Axis::Up, Axis::Forward, -Axis::Forward}) {
+    for (const Vec3& normal :
+         {Axis::Right, -Axis::Right, Axis::Up, -Axis::Up, Axis::Forward, -Axis::Forward}) {
         const Vec3 up = normal.y == 0 ? Axis::Up : Axis::Forward;
         const Vec3 right = glm::cross(normal, up);
         for (std::uint32_t corner : {0, 2, 1, 1, 2, 3})
             cube.indices.push_back(static_cast<std::uint32_t>(cube.positions.size()) + corner);
-        for (Vec2 uv : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        for (const Vec2& uv : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
             cube.positions.push_back(normal * 0.5f + right * (uv.x - 0.5f) + up * (uv.y - 0.5f));
             cube.normals.push_back(normal);
             cube.uv[0].emplace_back(uv, 0);
