@@ -10,6 +10,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Window.h"
 #include "qor/common/Module.h"
+#include "qor/log/Module.h"
 #include "qor/resources/Module.h"
 #include "qor/water/Module.h"
 
@@ -24,6 +25,7 @@ namespace {
 void RegisterModules() {
     RegisterAssetsModule();
     Qor::Common::RegisterModule();
+    Qor::Log::RegisterModule();
     RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
     Ocq::RegisterModule();

@@ -18,7 +18,6 @@ constexpr std::uint16_t MadeOnUnix = 3 << 8;
 constexpr std::uint16_t NamesAreUtf8 = 1 << 11;
 constexpr std::uint16_t StoreMethod = 0;
 constexpr std::uint16_t DeflateMethod = 8;
-constexpr std::uint16_t FirstDate = 1 << 5 | 1; // 1 January 1980
 constexpr std::uint32_t PlainFileAttributes = 0100644U << 16;
 
 // A field's highest value announces the 64-bit extension, which is not written.
@@ -77,6 +76,13 @@ void ZipWriter::AddFrom(std::string_view name, int level, Produce produce) {
     m_Entries.Add(name, std::move(entry));
 }
 
+void ZipWriter::SetTime(const DateTime& time) {
+    const auto field = [&](std::string_view pattern) { return std::stoi(time.ToString(pattern)); };
+    m_Date =
+        static_cast<std::uint16_t>(std::max(field("yyyy") - 1980, 0) << 9 | field("M") << 5 | field("d"));
+    m_TimeOfDay = static_cast<std::uint16_t>(field("H") << 11 | field("m") << 5 | field("s") / 2);
+}
+
 void ZipWriter::Add(std::string_view name, ByteView content, int level) {
     AddFrom(name, level, [&](auto take) { take(content); });
 }
@@ -86,13 +92,13 @@ void ZipWriter::AddFile(std::string_view name, const std::string& path, int leve
 }
 
 /// What an entry's own header and its line in the directory have in common.
-Bytes ZipWriter::SharedFields(std::string_view name, const Entry& entry) {
+Bytes ZipWriter::SharedFields(std::string_view name, const Entry& entry) const {
     BinaryWriter out;
     out.Write<std::uint16_t>(Version);
     out.Write<std::uint16_t>(NamesAreUtf8);
     out.Write<std::uint16_t>(entry.deflated ? DeflateMethod : StoreMethod);
-    out.Write<std::uint16_t>(0); // Time of day
-    out.Write<std::uint16_t>(FirstDate);
+    out.Write<std::uint16_t>(m_TimeOfDay);
+    out.Write<std::uint16_t>(m_Date);
     out.Write<std::uint32_t>(entry.crc);
     out.Write<std::uint32_t>(Fit<std::uint32_t>(entry.data.size()));
     out.Write<std::uint32_t>(Fit<std::uint32_t>(entry.size));

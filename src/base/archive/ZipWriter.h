@@ -2,12 +2,14 @@
 
 #include "base/Bytes.h"
 #include "base/collections/OrderedMap.h"
+#include "base/text/DateTime.h"
 
 #include <string>
 
 namespace Base {
 
-/// Builds a ZIP archive in memory. The same entries always give the same bytes: no time or owner is stored.
+/// Builds a ZIP archive in memory. The same entries always give the same bytes: no owner is stored, and no
+/// time unless one is set.
 ///
 ///     ZipWriter archive;
 ///     archive.Add("index.json", AsBytes(index));
@@ -22,6 +24,9 @@ public:
     static constexpr int Stored = 0;
     static constexpr int DefaultLevel = 6;
     static constexpr int Smallest = 9;
+
+    /// Stamps every entry, as that clock reads.
+    void SetTime(const DateTime& time);
 
     void Add(std::string_view name, ByteView content, int level = DefaultLevel);
     /// Reads the file now, in pieces.
@@ -43,9 +48,11 @@ private:
     void AddFrom(std::string_view name, int level, Produce produce);
     template <class Put>
     void WriteTo(Put put) const;
-    static Bytes SharedFields(std::string_view name, const Entry& entry);
+    Bytes SharedFields(std::string_view name, const Entry& entry) const;
 
     OrderedMap<std::string, Entry> m_Entries;
+    std::uint16_t m_Date = 1 << 5 | 1; // 1 January 1980, the earliest that the format knows.
+    std::uint16_t m_TimeOfDay = 0;
 };
 
 } // namespace Base

@@ -111,10 +111,7 @@ std::string ObjectStore::Put(const std::string& bucket, const std::string& key, 
         throw CancelledError();
     if (!transfer->Succeeded())
         throw IoError(transfer->Error() + ErrorCodeIn(AsText(*answer->GetBytes())));
-    std::string entityTag = transfer->Response().Header("ETag").value_or("");
-    if (entityTag.empty())
-        throw IoError(fmt::format("HTTP status {} without an entity tag", transfer->Status()));
-    return entityTag;
+    return transfer->Response().Header("ETag").value_or("");
 }
 
 } // namespace Engine

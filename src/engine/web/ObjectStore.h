@@ -24,9 +24,10 @@ public:
     /// Sends every later put to this scheme, host and port. Empty, the default, means the region's service.
     static void SetEndpoint(std::string endpoint);
 
-    /// The stored object's entity tag, which is never empty. Throws `CancelledError` as soon as `token` is
-    /// stopped, and `IoError` for any failure. Its text is fit for a log: of the server's answer, which can
-    /// echo the credentials, it holds only the status and the error code.
+    /// The stored object's entity tag, which is empty when the store's success names none. Throws
+    /// `CancelledError` as soon as `token` is stopped, and `IoError` for any failure. Its text is fit for a
+    /// log: of the server's answer, which can echo the credentials, it holds only the status and the error
+    /// code.
     std::string Put(const std::string& bucket, const std::string& key, const std::string& filePath,
                     const std::stop_token& token = {}) const;
 

@@ -62,8 +62,7 @@ TEST_F(ObjectStoreTest, ARefusalNamesOnlyTheStatusAndTheCode) {
     const std::pair<HttpServer::Answer, std::string> cases[] = {
         {{403, "<Error><Code>InvalidToken</Code><Token>token</Token></Error>"},
          "HTTP status 403 (InvalidToken)"},
-        {{307, "", {{"Location", m_Server.Url("/elsewhere")}}}, "HTTP status 307"},
-        {{200}, "HTTP status 200 without an entity tag"}};
+        {{307, "", {{"Location", m_Server.Url("/elsewhere")}}}, "HTTP status 307"}};
     for (const auto& [answer, message] : cases) {
         m_Server.AnswerNext(answer);
         EXPECT_THAT([&] { Put(); }, testing::ThrowsMessage<Base::IoError>(message));

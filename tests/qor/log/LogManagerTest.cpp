@@ -1,0 +1,107 @@
+#include "LogTest.h"
+#include "base/reflection/Registration.h"
+#include "qor/common/D.h"
+#include "qor/log/SerializeUtil.h"
+
+using namespace Qor;
+using namespace Qor::Log;
+using Engine::LogLevel;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+struct MemorySettings {
+    std::int32_t Port = 0;
+    void ForEachField(auto visit) { visit("Port", Port); }
+};
+
+/// Writes and releases each item at once, as the quickest worker would.
+class LogMemory : public LogAppender<MemorySettings> {
+public:
+    static constexpr std::string_view ClassName = "Game.LogMemory";
+    static inline LogMemory* s_Last = nullptr;
+
+    LogMemory() : LogAppender(ClassName) { s_Last = this; }
+
+    bool Append(LogLevel, const std::shared_ptr<LogItem>& log) override {
+        log->AddRef();
+        SerializeUtil::Serialize(lines.emplace_back(), *log, false);
+        log->Release();
+        EXPECT_FALSE(log->IsDisposed());
+        return true;
+    }
+
+    std::vector<std::string> lines;
+};
+
+struct Purchase {
+    std::int32_t price = 3;
+    std::optional<std::string> coupon;
+};
+
+class LogManagerTest : public Testing::LogTest {
+protected:
+    LogManagerTest() { LogManager::RegisterAppender<LogMemory>(); }
+};
+
+TEST_F(LogManagerTest, EachSourceArrivesOnceUnderItsLevel) {
+    LogManager::Init({}, "memory");
+    D::SetIsLogAll(true);
+    QOR_LOG("Shop", "opened");
+    QOR_WARNING("Shop", "late");
+    D::Error("broken");
+    Engine::Log::Write(LogLevel::Assert, "never");
+    Engine::Log::Info("plain");
+    Engine::Log::Exception(std::make_exception_ptr(Base::IndexError("thrown")));
+
+    EXPECT_THAT(LogMemory::s_Last->lines,
+                ElementsAre("[LOG] [[Shop] [] [] opened] ", "[WARNING] [[Shop] [] [] late] ",
+                            StartsWith("[ERROR] [broken]   at "), "[LOG] [plain] ",
+                            StartsWith("[EXCEPTION] [Base::IndexError: thrown]   at ")));
+    TakeErrors();
+}
+
+TEST_F(LogManagerTest, WritesValuesByTheirKind) {
+    Base::Assembly::Define("Game")
+        .Class<Purchase>("Purchase")
+        .Field("price", &Purchase::price)
+        .Field("coupon", &Purchase::coupon);
+    const std::string longName = "a/" + std::string(61, 'x') + ".cs";
+    LogManager::AppenderEnable("memory", true);
+    LogManager::Append(LogLevel::Log, true, 0.5f, Base::Value::Of(Purchase()), "c:\\a/b\\Shop.cs",
+                       "a/b/Cart.cs");
+    LogManager::Append(LogLevel::Log, "/Root.cs", "Bare.cs", longName);
+
+    EXPECT_THAT(LogMemory::s_Last->lines, ElementsAre(R"([True] [0.5] [{"price":3}] [Shop.cs] Cart.cs)",
+                                                      "[/Root.cs] [Bare.cs] " + longName));
+}
+
+TEST_F(LogManagerTest, SettingsChangeWhenAnnouncedAndTheAppendersOwnKeyWins) {
+    LogManager::SetContext("Port", 1);
+    LogManager::AppenderEnable("memory", false);
+    LogManager::SetContext("memory.Port", 2);
+    EXPECT_EQ(LogMemory::s_Last->Settings()->Port, 1);
+    LogManager::SetContextChanged();
+    EXPECT_EQ(LogMemory::s_Last->Settings()->Port, 2);
+
+    LogManager::SetContext("memory.Port", "secret");
+    LogManager::SetContextChanged();
+    LogManager::AppenderEnable("FILE", true);
+    EXPECT_EQ(LogMemory::s_Last->Settings()->Port, 2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("\"memory.Port\" has the wrong type"),
+                                          "appender type not exist: FILE, enable: True"));
+}
+
+TEST(LogItemTest, GoesBackToThePoolWithItsLastHolder) {
+    const auto item = LogItemPool::Acquire(2, 1);
+    item->AddRef().AddRef().Release();
+    EXPECT_NE(LogItemPool::Acquire(2, 1), item);
+    item->Release();
+    EXPECT_EQ(LogItemPool::Acquire(2, 1), item);
+    EXPECT_THROW(item->Release(), Base::InvalidOperationError);
+    EXPECT_THROW(item->AddRef(), Base::ObjectDisposedError);
+}
+
+} // namespace
