@@ -1,7 +1,10 @@
 #include "qor/resources/download/Crc32.h"
 #include "qor/resources/download/DownloadBufferPool.h"
 #include "qor/resources/download/DownloadUtil.h"
+#include "qor/resources/download/HashHelper.h"
 #include "support/EngineTest.h"
+#include "support/HttpServer.h"
+#include "support/Process.h"
 
 using namespace Qor::ResourceManagement;
 
@@ -16,6 +19,17 @@ TEST_F(DownloadHelpersTest, TheCrcIsTheStandardOneHoweverItIsFed) {
     crc.HashCore(digits, 4, 5);
     EXPECT_THAT(crc.HashFinal(), testing::ElementsAre(0xCB, 0xF4, 0x39, 0x26));
     EXPECT_EQ(Crc32::Compute(0x82F63B78, Crc32::DefaultSeed, digits), 0xE3069283);
+}
+
+TEST_F(DownloadHelpersTest, FileDigestsAgreeWithOtherTools) {
+    const std::string content = Testing::NoiseBytes(200'001);
+    const std::string path = m_Data.Write("file", content);
+    EXPECT_EQ(HashHelper::GetMD5(path) + "  -\n", Testing::RunCommand("md5sum <" + path).output);
+    EXPECT_EQ(HashHelper::GetSHA1(path) + "  -\n", Testing::RunCommand("sha1sum <" + path).output);
+    EXPECT_EQ(HashHelper::GetCRC32(path), Crc32::Compute(Base::AsBytes(content)));
+
+    EXPECT_EQ(HashHelper::GetCRC32("absent"), 0u);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre("Failed to calculate crc32, file not found: \"absent\""));
 }
 
 TEST_F(DownloadHelpersTest, SpeedsAreCutAndSurviveInfinity) {

@@ -1,3 +1,4 @@
+#include "base/Error.h"
 #include "engine/assets/BundleCache.h"
 #include "qor/resources/download/CacheWatcher.h"
 #include "qor/resources/download/DownloadHandlerFileRange.h"
@@ -5,7 +6,9 @@
 #include "qor/resources/download/WebRequest.h"
 #include "support/EngineTest.h"
 #include "support/HttpServer.h"
+#include "support/Process.h"
 
+#include <csignal>
 #include <fstream>
 
 using namespace Engine;
@@ -44,6 +47,8 @@ TEST_F(WebRequestTest, EndsExactOrFailsAndThenResumes) {
                  {Quirk::None, m_Content, true},
                  {Quirk::None, m_Content + "more", false},
                  {Quirk::ErrorPage, m_Content.substr(0, 9), false},
+                 {Quirk::WrongRange, m_Content.substr(0, 9), false},
+                 {Quirk::ShortRange, "", false},
                  {Quirk::DropsHalfway, "", false}};
     for (const auto& [quirk, partial, succeeds] : cases) {
         SCOPED_TRACE(static_cast<int>(quirk));
@@ -77,6 +82,56 @@ TEST_F(WebRequestTest, ASharedTransferOutlivesACancelAndResumesAfterAPause) {
     second->WaitForComplete();
     EXPECT_EQ(finished.Result(), ErrorCode::Success);
     EXPECT_EQ(m_Server.Requests().back().headers.at("range"), "bytes=50000-");
+    EXPECT_TRUE(IsExact());
+}
+
+TEST_F(WebRequestTest, GoesOnFromWhereAKilledProcessStopped) {
+    m_Server.Misbehave(Quirk::StallsHalfway);
+    const auto killed = RunCommand("exec " + BuildPath("bin/dying_downloader") + " " + m_Url + " " + m_Path);
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+    EXPECT_FALSE(std::filesystem::exists(m_Path));
+
+    const auto request = WebRequest::Get(m_Url, m_Path);
+    std::vector<float> reports;
+    request->onProgress.Add([&](float progress) { reports.push_back(progress); });
+    EXPECT_EQ(Await(Fetch(request)), ErrorCode::Success);
+    EXPECT_EQ(m_Server.Requests().back().headers.at("range"), "bytes=50000-");
+    EXPECT_EQ(reports.front(), 0.5f);
+    EXPECT_EQ(reports.back(), 1.0f);
+    EXPECT_TRUE(IsExact());
+}
+
+TEST_F(WebRequestTest, ASilentServerIsLeftOnCancelAndAnUntrustedOneIsRefused) {
+    m_Server.Misbehave(Quirk::Silent);
+    const auto silent = WebRequest::Get(m_Url, m_Path);
+    const WebRequestAsyncOperation operation = silent->SendWebRequest();
+    StepUntil([&] { return !m_Server.Requests().empty(); });
+    silent->Cancel();
+    EXPECT_EQ(Fetch(), ErrorCode::Success);
+    EXPECT_EQ(silent->Result.Error, "Player Cancelled.");
+    EXPECT_FALSE(operation.isDone());
+    EXPECT_THROW(silent->SendWebRequest(), Base::InvalidOperationError);
+
+    HttpServer impostor(HttpServer::Security::UntrustedCertificate);
+    EXPECT_EQ(Await(Fetch(WebRequest::Get(impostor.Serve("/file", "evil"), m_Path))), ErrorCode::Unknown);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("certificate")));
+    EXPECT_TRUE(IsExact());
+}
+
+TEST_F(WebRequestTest, ADroppedRequestRunsToItsEndAndOnDemandThenFetchesNothing) {
+    std::vector<std::string> events;
+    const auto send = [&] {
+        const auto request = WebRequest::Get(m_Url, m_Path);
+        request->SetBehaviour(RetrieveBehaviour::OnDemand);
+        request->onFinished.Add([&] { events.emplace_back("finished"); });
+        request->onComplete.Add([&](const RetrieveResult& result) { events.push_back(result.Target); });
+        request->SendWebRequest();
+    };
+    send();
+    StepUntil([&] { return !events.empty(); });
+    send();
+    EXPECT_THAT(events, testing::ElementsAre("finished", m_Url, "finished", m_Url));
+    EXPECT_EQ(m_Server.Requests().size(), 1u);
     EXPECT_TRUE(IsExact());
 }
 

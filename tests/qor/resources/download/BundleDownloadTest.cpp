@@ -1,0 +1,96 @@
+#include "base/io/File.h"
+#include "qor/resources/download/CacheWatcher.h"
+#include "qor/resources/download/Crc32.h"
+#include "qor/resources/download/WebRequestAssetBundle.h"
+#include "qor/resources/download/WebRequestHandlerAssetBundle.h"
+#include "support/EngineTest.h"
+#include "support/HttpServer.h"
+
+using namespace Base;
+using namespace Engine;
+using namespace Qor::ResourceManagement;
+using namespace Testing;
+using namespace testing;
+
+namespace {
+
+class BundleDownloadTest : public EngineTest {
+protected:
+    BundleDownloadTest() { Await(CacheWatcher::Start(false), 0); }
+
+    std::shared_ptr<WebRequest> Send(const std::string& hash, bool autoLoad = false) const {
+        auto request =
+            WebRequestAssetBundle::GetAssetBundle(m_Url, hash, Crc32::Compute(AsBytes(m_Content)), autoLoad);
+        request->SendWebRequest();
+        return request;
+    }
+
+    static ErrorCode Finish(const std::shared_ptr<WebRequest>& request) {
+        StepUntil([&] { return request->IsDone(); }, 0);
+        return request->Result.Code;
+    }
+
+    HttpServer m_Server;
+    const std::string m_Hash = "0123456789abcdef0123456789abcdef";
+    std::string m_Content = NoiseBytes(5000);
+    const std::string m_Url = m_Server.Serve("/content/01/" + m_Hash, m_Content);
+    const std::string m_Entry = m_Data / ("BundleCache/" + m_Hash + "/" + m_Hash);
+};
+
+TEST_F(BundleDownloadTest, TwoRequestsFillOneRegisteredEntryThatServesWithoutTheServer) {
+    Clock::DriveByHand(std::chrono::system_clock::time_point(std::chrono::seconds(10)));
+    {
+        const auto first = Send(m_Hash);
+        const auto second = Send("0123456789ABCDEF0123456789ABCDEF");
+        EXPECT_EQ(Finish(first), ErrorCode::Success);
+        EXPECT_EQ(Finish(second), ErrorCode::Success);
+        EXPECT_FALSE(WebRequestHandlerAssetBundle::GetContent(first));
+    }
+    EXPECT_EQ(m_Server.Requests().size(), 1u);
+    EXPECT_EQ(ReadAllBytes(m_Entry + "/__data"), ToBytes(m_Content));
+    EXPECT_EQ(ReadAllText(m_Entry + "/__info"), "-1\n10\n1\n__data\n");
+    EXPECT_TRUE(CacheWatcher::IsVersionCached(m_Hash));
+
+    m_Server.Stop();
+    DeleteFile(m_Entry + "/__info");
+    EXPECT_EQ(Finish(Send(m_Hash)), ErrorCode::Success);
+    EXPECT_TRUE(CacheWatcher::IsVersionCached(m_Hash));
+}
+
+TEST_F(BundleDownloadTest, WrongBytesAreDeletedForEveryRequestAndFetchedAgain) {
+    m_Server.AnswerNext({.body = NoiseBytes(5000, 2)});
+    const auto first = Send(m_Hash);
+    const auto second = Send(m_Hash);
+    EXPECT_EQ(Finish(first), ErrorCode::DataProcessFailed);
+    EXPECT_EQ(Finish(second), ErrorCode::DataProcessFailed);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("CRC Mismatch. Provided ")));
+    EXPECT_FALSE(FolderExists(m_Entry));
+    EXPECT_FALSE(CacheWatcher::Contains(m_Hash));
+
+    EXPECT_EQ(Finish(Send(m_Hash)), ErrorCode::Success);
+    EXPECT_EQ(ReadAllBytes(m_Entry + "/__data"), ToBytes(m_Content));
+}
+
+TEST_F(BundleDownloadTest, ABadHashTouchesNothing) {
+    for (const std::string& hash : {std::string(), std::string("../.."), "../" + m_Hash.substr(3), m_Hash + "0"}) {
+        SCOPED_TRACE(hash);
+        EXPECT_EQ(Finish(Send(hash)), ErrorCode::Unknown);
+        EXPECT_THAT(TakeErrors(), ElementsAre(EndsWith("is not a bundle hash.")));
+    }
+    EXPECT_THAT(m_Server.Requests(), IsEmpty());
+    EXPECT_TRUE(std::filesystem::is_empty(m_Data.Path()));
+}
+
+TEST_F(BundleDownloadTest, AnEntryIsRegisteredThoughItsRequestMissedTheEndOfTheTransfer) {
+    const auto request = Send(m_Hash);
+    request->Pause();
+    const auto plain = WebRequest::Get(m_Url, request->LocalPath);
+    plain->SendWebRequest().WaitForComplete();
+    EXPECT_FALSE(CacheWatcher::IsVersionCached(m_Hash));
+
+    request->Resume();
+    EXPECT_EQ(request->Result.Code, ErrorCode::Success);
+    EXPECT_TRUE(CacheWatcher::IsVersionCached(m_Hash));
+}
+
+} // namespace
