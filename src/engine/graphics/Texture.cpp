@@ -123,6 +123,14 @@ bool Texture::DecodeImage(Base::ByteView file) {
     return true;
 }
 
+Handle<Texture> Texture::Decode(Base::ByteView file) {
+    Handle<Texture> texture = Create<Texture>(2, 2);
+    if (texture->DecodeImage(file))
+        return texture;
+    DestroyNow(texture);
+    return nullptr;
+}
+
 Base::Bytes Texture::EncodePng() {
     const Base::Bytes rows =
         FlipRows(ReadTexels(TextureFormat::Rgba8), static_cast<std::size_t>(Width()) * 4);

@@ -93,6 +93,8 @@ public:
 
     /// Becomes the picture of a PNG or JPEG file, in `Rgba8`. Answers false, unchanged, for anything else.
     bool DecodeImage(Base::ByteView file);
+    /// A new texture with that picture, or null.
+    static Handle<Texture> Decode(Base::ByteView file);
     Base::Bytes EncodePng();
 
     /// For this library: brings the GPU's copy up to date, binds it to the active unit and returns its name.
