@@ -52,7 +52,8 @@ const char* FetchWithWebRequest(const Site& site) {
 }
 
 const char* FetchWithCurl(const Site& site) {
-    const auto command = fmt::format("exec curl --silent --fail --noproxy '*' -o '{}' {}", site.path, site.url);
+    const auto command =
+        fmt::format("exec curl --silent --fail --noproxy '*' -o '{}' {}", site.path, site.url);
     return Testing::RunCommand(command).exitCode == 0 ? nullptr : "curl failed";
 }
 

@@ -1,8 +1,11 @@
 #include "qor/resources/Module.h"
 
 #include "base/reflection/Registration.h"
-#include "engine/assets/Module.h"
+#include "engine/ui/Module.h"
+#include "qor/common/Module.h"
 #include "qor/resources/download/DownloadTypes.h"
+#include "qor/resources/utility/HookSpriteTextures.h"
+#include "qor/resources/webassets/WebAssetTypes.h"
 
 namespace Qor::ResourceManagement {
 
@@ -10,10 +13,14 @@ void RegisterModule() {
     static bool isRegistered = false;
     if (std::exchange(isRegistered, true))
         return;
-    Engine::RegisterAssetsModule();
+    Engine::RegisterUiModule();
+    Common::RegisterModule();
 
     Base::Assembly& assembly = Base::Assembly::Define("Qor.Resources");
     RegisterDownloadTypes(assembly);
+    RegisterWebAssetTypes(assembly);
+    assembly.Class<HookSpriteTextures, Engine::Component>("Qor.ResourceManagement.HookSpriteTextures")
+        .Constructor<>();
 }
 
 } // namespace Qor::ResourceManagement

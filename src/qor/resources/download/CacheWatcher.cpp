@@ -4,9 +4,10 @@
 #include "base/Immortal.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Waits.h"
+#include "qor/common/D.h"
 
 #include <fmt/format.h>
 
@@ -65,13 +66,18 @@ Task<std::optional<Hashes>> InitFromCache(std::stop_token token) {
     try {
         co_await WaitUntil(&BundleCache::IsReady, token);
         const auto collect = [folder = BundleCache::Folder(), token] { return CollectFiles(folder, token); };
+        const std::int64_t start = Clock::RealMilliseconds();
+        Hashes found;
         if (Preferences::GetInt("CacheWatcherCollectSync") == 1)
-            co_return collect();
-        co_return co_await RunOnPool(collect);
+            found = collect();
+        else
+            found = co_await RunOnPool(collect);
+        QOR_LOG(D::cGlobal, "CacheWatcher InitFromCache took {0} ms", Clock::RealMilliseconds() - start);
+        co_return found;
     } catch (const Base::CancelledError&) {
     } catch (...) {
         const Base::ErrorReport report = Base::Describe();
-        Log::Error("[CacheWatcher] InitFromCache failed: " + report.message + "\n" + report.stackTrace);
+        D::Error("[CacheWatcher] InitFromCache failed: " + report.message + "\n" + report.stackTrace);
     }
     co_return std::nullopt;
 }

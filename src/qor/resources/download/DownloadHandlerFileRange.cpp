@@ -2,7 +2,7 @@
 
 #include "base/Error.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "qor/common/D.h"
 #include "qor/resources/download/DownloadUtil.h"
 #include "qor/resources/download/RetrieveResult.h"
 
@@ -48,7 +48,8 @@ void DownloadHandlerFileRange::ReceiveContentLengthHeader(std::uint64_t contentL
     if (const auto length = ParseByteCount(header))
         contentLength = *length;
     else if (!header.empty())
-        Log::Error(fmt::format("获取文件长度失败,contentLengthStr:{}, not a byte count\r\n", header));
+        D::Error("获取文件长度失败,contentLengthStr:{0}, not a byte count\r\n{1}", header,
+                 Base::Error(header).StackTrace());
 
     FileSize = contentLength + m_File.KeptBytes();
     ContentHeaderReceived = true;
@@ -58,7 +59,7 @@ void DownloadHandlerFileRange::ReceiveContentLengthHeader(std::uint64_t contentL
 
 bool DownloadHandlerFileRange::ReceiveData(Base::ByteView chunk) {
     if (chunk.empty() || !m_File.IsStoring()) {
-        Log::Error(
+        D::Error(
             fmt::format("Receive data error, length: {} response code: {}", chunk.size(), m_Response.status));
         return false;
     }
@@ -79,6 +80,7 @@ void DownloadHandlerFileRange::SampleSpeed(double now) {
     if (seconds < 1 && m_File.Length() != FileSize)
         return;
     m_DownloadSpeed = static_cast<float>(static_cast<double>(m_File.Length() - m_LastDataSize) / seconds);
+    QOR_LOG(D::cGlobal, "download speed = {0} KB/S", Speed());
     if (seconds >= 1) {
         m_LastTime = now;
         m_LastDataSize = m_File.Length();

@@ -3,10 +3,10 @@
 #include "base/Error.h"
 #include "base/Immortal.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
 #include "engine/core/Waits.h"
 #include "engine/web/FileReceiver.h"
 #include "engine/web/HttpTransfer.h"
+#include "qor/common/D.h"
 #include "qor/resources/download/CacheWatcher.h"
 #include "qor/resources/download/DownloadTaskRef.h"
 #include "qor/resources/download/DownloadUtil.h"
@@ -81,9 +81,9 @@ void DownloadTask::DecreaseRef() {
 
 void DownloadTask::CheckRefCount() const {
     if (m_ActiveRefCount < 0 || m_ActiveRefCount > m_RefCount)
-        Log::Error(fmt::format("Invalid active refCount of downloadTask: m_ActiveRefCount = {}, url = {}, "
-                               "localPath = {}",
-                               m_ActiveRefCount, Url, LocalPath));
+        D::Error(fmt::format("Invalid active refCount of downloadTask: m_ActiveRefCount = {}, url = {}, "
+                             "localPath = {}",
+                             m_ActiveRefCount, Url, LocalPath));
 }
 
 void DownloadTask::RunTask() {
@@ -211,6 +211,9 @@ void DownloadTask::CancelAttempt() {
     } else if (attempt->transfer) {
         attempt->transfer->Abort();
         Result = {Url, attempt->transfer->Error()};
+    } else {
+        Result = {Url, "User Cancelled"};
+        QOR_LOG(D::cGlobal, Result.Error);
     }
 }
 
@@ -262,7 +265,7 @@ void DownloadTask::OnException() {
 }
 
 void DownloadTask::LogFailure(std::string_view error) const {
-    Log::Error(fmt::format("Download {} failed: {}", Url, error));
+    D::Error(fmt::format("Download {} failed: {}", Url, error));
 }
 
 void DownloadTask::Close() {

@@ -1,27 +1,41 @@
 #include "qor/resources/download/DownloadUtil.h"
 
+#include "base/io/File.h"
+#include "base/io/Path.h"
 #include "engine/assets/BundleCache.h"
+#include "qor/common/text/TStringBuilderCache.h"
 
 #include <algorithm>
-#include <filesystem>
 
+using namespace Base;
 using namespace Engine;
-namespace fs = std::filesystem;
 
 namespace Qor::ResourceManagement {
 
+namespace {
+
+constexpr int ShortPathCapacity = 256;
+constexpr int LongPathCapacity = 512;
+
+DownloadUtil::Builder Pooled(int capacity, std::string_view text) {
+    DownloadUtil::Builder builder = TStringBuilderCache::Acquire(capacity);
+    builder->Append(text);
+    return builder;
+}
+
+} // namespace
+
 std::uint64_t DownloadUtil::GetTempFileSize(const std::string& localPath) {
     const std::string path = GetTmpPath(localPath);
-    return fs::is_regular_file(path) ? fs::file_size(path) : 0;
+    return FileExists(path) ? FileSize(path) : 0;
 }
 
 std::uint64_t DownloadUtil::GetDownloadedSize(const std::string& localPath) {
-    return fs::is_regular_file(localPath) ? fs::file_size(localPath) : GetTempFileSize(localPath);
+    return FileExists(localPath) ? FileSize(localPath) : GetTempFileSize(localPath);
 }
 
 void DownloadUtil::CheckDir(const std::string& filePath) {
-    if (const fs::path folder = fs::path(filePath).parent_path(); !folder.empty())
-        fs::create_directories(folder);
+    CreateFolders(FolderOf(filePath));
 }
 
 std::string DownloadUtil::GetCacheFolder(const std::string& url, const std::string& hash) {
@@ -34,6 +48,25 @@ std::string DownloadUtil::GetCacheFilePath(const std::string& url, const std::st
 
 std::string DownloadUtil::GetCacheFileInfoPath(const std::string& url, const std::string& hash) {
     return IsRemote(url) ? BundleCache::InfoPath(BundleCache::NameOf(url), Hash128::Parse(hash)) : url;
+}
+
+DownloadUtil::Builder DownloadUtil::GetTmpPathUnsafe(std::string_view localPath) {
+    Builder builder = Pooled(ShortPathCapacity, localPath);
+    builder->Append(TmpSuffix);
+    return builder;
+}
+
+DownloadUtil::Builder DownloadUtil::GetCacheFolderUnsafe(const std::string& url, const std::string& hash) {
+    return Pooled(ShortPathCapacity, GetCacheFolder(url, hash));
+}
+
+DownloadUtil::Builder DownloadUtil::GetCacheFilePathUnsafe(const std::string& url, const std::string& hash) {
+    return Pooled(LongPathCapacity, IsRemote(url) ? GetCacheFilePath(url, hash) : "");
+}
+
+DownloadUtil::Builder DownloadUtil::GetCacheFileInfoPathUnsafe(const std::string& url,
+                                                               const std::string& hash) {
+    return Pooled(LongPathCapacity, IsRemote(url) ? GetCacheFileInfoPath(url, hash) : "");
 }
 
 float DownloadUtil::GetProgress(float remainder, float downloaded, float total) {

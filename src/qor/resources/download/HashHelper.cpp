@@ -3,12 +3,11 @@
 #include "base/crypto/Digest.h"
 #include "base/io/File.h"
 #include "base/text/Text.h"
-#include "engine/core/Log.h"
+#include "qor/common/D.h"
 
 #include <fmt/format.h>
 
 using namespace Base;
-using namespace Engine;
 
 namespace Qor::ResourceManagement {
 
@@ -19,7 +18,7 @@ constexpr std::size_t BlockBytes = 64 * 1024;
 bool CheckExists(const std::string& fileName, std::string_view digestName) {
     if (FileExists(fileName))
         return true;
-    Log::Error(fmt::format("Failed to calculate {}, file not found: \"{}\"", digestName, fileName));
+    D::Error(fmt::format("Failed to calculate {}, file not found: \"{}\"", digestName, fileName));
     return false;
 }
 

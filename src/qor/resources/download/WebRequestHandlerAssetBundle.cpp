@@ -3,8 +3,8 @@
 #include "base/Error.h"
 #include "base/io/File.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
 #include "engine/core/Waits.h"
+#include "qor/common/D.h"
 #include "qor/resources/download/CacheWatcher.h"
 #include "qor/resources/download/DownloadUtil.h"
 #include "qor/resources/download/HashHelper.h"
@@ -67,7 +67,7 @@ RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webReque
                     "calculated {} from data. Will not load AssetBundle",
                     m_Crc32, calculatedCrc),
         ErrorCode::DataProcessFailed};
-    Log::Error(failure.Error);
+    D::Error(failure.Error);
     if (DownloadUtil::IsRemote(m_Url)) {
         BundleCache::Remove(BundleCache::NameOf(m_Url), m_Hash128);
         CacheWatcher::MarkRemoved(m_Hash128.ToString());

@@ -72,7 +72,8 @@ TEST_F(BundleDownloadTest, WrongBytesAreDeletedForEveryRequestAndFetchedAgain) {
 }
 
 TEST_F(BundleDownloadTest, ABadHashTouchesNothing) {
-    for (const std::string& hash : {std::string(), std::string("../.."), "../" + m_Hash.substr(3), m_Hash + "0"}) {
+    for (const std::string& hash :
+         {std::string(), std::string("../.."), "../" + m_Hash.substr(3), m_Hash + "0"}) {
         SCOPED_TRACE(hash);
         EXPECT_EQ(Finish(Send(hash)), ErrorCode::Unknown);
         EXPECT_THAT(TakeErrors(), ElementsAre(EndsWith("is not a bundle hash.")));

@@ -43,7 +43,8 @@ TEST_F(CacheWatcherTest, IsValidOnlyAfterAScanThatRanToItsEnd) {
     m_Data.Write("BundleCache", "not a folder");
     CacheWatcher::Start(false).Forget();
     EXPECT_TRUE(CacheWatcher::Ready() && !CacheWatcher::Valid());
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::StartsWith("[CacheWatcher] InitFromCache failed: ")));
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(testing::StartsWith("[CacheWatcher] InitFromCache failed: ")));
 
     CacheWatcher::Release();
     Application::Facts().platform = Platform::Ios;
