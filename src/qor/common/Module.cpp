@@ -3,7 +3,9 @@
 #include "base/reflection/Registration.h"
 #include "engine/assets/Module.h"
 #include "qor/common/D.h"
+#include "qor/common/scheduling/CoroutineMgr.h"
 #include "qor/common/scheduling/ThreadMgr.h"
+#include "qor/common/scheduling/TimerManager.h"
 #include "qor/common/settings/QorProjectSetting.h"
 #include "qor/common/settings/SerializedPathAttribute.h"
 
@@ -30,6 +32,14 @@ void RegisterScheduling(Assembly& assembly) {
         .Method("IsMainThread", &ThreadMgr::IsMainThread)
         .Property("IsBusy", &ThreadMgr::IsBusy)
         .Property("MaxTimeSlice", &ThreadMgr::MaxTimeSlice, &ThreadMgr::SetMaxTimeSlice);
+    assembly.StaticClass<TimerManager>("Qor.TimerManager").Method("Clear", &TimerManager::Clear);
+    assembly.Class<CoroutineMgr, Engine::Component>("Qor.CoroutineMgr")
+        .Constructor<>()
+        .Method("HasCoroutine", &CoroutineMgr::HasCoroutine, {"name"})
+        .Method("StopCoroutine", &CoroutineMgr::StopCoroutine, {"name"})
+        .Method("SuspendCoroutine", &CoroutineMgr::SuspendCoroutine, {"name"})
+        .Method("ResumeCoroutine", &CoroutineMgr::ResumeCoroutine, {"name"})
+        .Method("StopAllCoroutines", &CoroutineMgr::StopAllCoroutines);
 }
 
 void RegisterSettings(Assembly& assembly) {

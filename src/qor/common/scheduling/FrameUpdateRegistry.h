@@ -1,0 +1,51 @@
+#pragma once
+
+#include "qor/common/scheduling/Listener.h"
+
+#include <functional>
+
+namespace Qor {
+
+using UpdateHandler = std::function<void(float deltaTime)>;
+using LabelHandler = std::function<void(float weight, int label)>;
+
+/// Per-frame calls for code that is not a component. The game drives it from its own frame callbacks.
+///
+///     FrameUpdateRegistry::RegisterUpdate(this, [this](float deltaTime) { Advance(deltaTime); });
+///     FrameUpdateRegistry::UnregisterUpdate(this);
+///
+/// Main thread only. A listener has one handler in each list, and a second registration is ignored. Handlers
+/// run from the newest to the oldest until removals reorder them; they may register and unregister, and what
+/// they throw is logged.
+class FrameUpdateRegistry {
+public:
+    static constexpr float IntervalLabelUpdate = 6;
+    static constexpr int NumLabel = 2;
+
+    static void RegisterUpdate(const Listener& listener, UpdateHandler handler);
+    static void RegisterLateUpdate(const Listener& listener, UpdateHandler handler);
+    static void RegisterFixedUpdate(const Listener& listener, UpdateHandler handler);
+
+    /// About once a second, with the game time since the last call. The calls are spread over the frames.
+    static void RegisterPerSecondUpdate(const Listener& listener, UpdateHandler handler);
+
+    /// Every frame, for two captions that take turns: the label changes every six seconds, and its weight
+    /// fades in over the first two and out over the last two.
+    static void RegisterLabelUpdate(const Listener& listener, LabelHandler handler);
+
+    static void UnregisterUpdate(const Listener& listener);
+    static void UnregisterLateUpdate(const Listener& listener);
+    static void UnregisterFixedUpdate(const Listener& listener);
+    static void UnregisterPerSecondUpdate(const Listener& listener);
+    static void UnregisterLabelUpdate(const Listener& listener);
+
+    /// The per-frame list, then the per-second one, then the labels.
+    static void Update(float deltaTime);
+    static void LateUpdate(float deltaTime);
+    static void FixedUpdate(float deltaTime);
+
+private:
+    static void UpdateLabel(float deltaTime);
+};
+
+} // namespace Qor

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "base/Error.h"
+#include "engine/core/Log.h"
+#include "qor/common/scheduling/LoopNode.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Qor {
+
+/// A list of handlers, one for each listener, that may change while it runs. Removing only marks a node; a
+/// later compaction closes the holes. Main thread only.
+template <class TAction, ILoopNode<TAction> TNode>
+class LoopActionController {
+public:
+    static constexpr int QueueInitLength = 256;
+
+    virtual ~LoopActionController() = default;
+
+    /// The node's index, or -1 when the listener already has a handler, which then stays.
+    virtual int AddAction(const Listener& listener, TAction action) {
+        if (!listener || !action) {
+            Engine::Log::Warning(std::string("Fail to add an action to queue. ") +
+                                 (listener ? "Action is null" : "Listener is null"));
+            return -1;
+        }
+        if (!m_ListenerToIndex.contains(listener))
+            EnsureCapacity(m_UpperBound + 1);
+
+        const auto [entry, isNew] = m_ListenerToIndex.try_emplace(listener, m_UpperBound);
+        TNode& node = m_Queue[entry->second];
+        if (node.IsUsing)
+            return -1;
+        const Busy busy(*this);
+        m_UpperBound += isNew ? 1 : 0;
+        Retire(node);
+        node.SetValue(listener, std::move(action), true);
+        return entry->second;
+    }
+
+    void RemoveAction(const Listener& listener) {
+        if (!listener) {
+            Engine::Log::Warning("Fail to remove an action from queue. Listener is null");
+        } else if (const auto entry = m_ListenerToIndex.find(listener); entry != m_ListenerToIndex.end()) {
+            m_Queue[entry->second].IsUsing = false;
+            m_NeedResync = true;
+        }
+    }
+
+    /// Runs the handlers from the last to the first. One that throws is logged and stays registered.
+    virtual void Perform() {
+        PerformAll([this](int nodeIndex) { InvokeAction(nodeIndex); });
+    }
+
+    /// Returns whether the array grew.
+    bool EnsureCapacity(int min) {
+        constexpr std::int64_t longest = 2146435071;
+        if (Length() >= min)
+            return false;
+        const auto length = std::max<std::int64_t>(min, std::min(longest, std::int64_t{2} * Length()));
+        m_Queue.resize(static_cast<std::size_t>(length));
+        Engine::Log::Info("LoopActionController.CheckForOverflowAndExpand: expand queue size to " +
+                          std::to_string(length));
+        return true;
+    }
+
+    void TrimExcess() {
+        if (Length() > 2 * QueueInitLength && m_UpperBound < Length() / 4) {
+            m_Queue.resize(m_Queue.size() / 2);
+            m_Queue.shrink_to_fit();
+        }
+    }
+
+    /// Closes the holes that removals have left.
+    void Resync() {
+        const Busy busy(*this);
+        for (int i = m_UpperBound - 1; i >= 0; --i)
+            if (!m_Queue[i].IsUsing)
+                RemoveNode(i, --m_UpperBound);
+        m_NeedResync = false;
+    }
+
+    void WipeQueue() {
+        for (TNode& node : m_Queue)
+            node.IsUsing = false;
+        Resync();
+    }
+
+protected:
+    /// While one of these exists no handler is freed: it may be the one that runs, and the destructors of its
+    /// captures may come back to this list.
+    class Busy {
+    public:
+        explicit Busy(LoopActionController& owner) : m_Owner(owner) { ++m_Owner.m_BusyDepth; }
+        ~Busy() {
+            if (--m_Owner.m_BusyDepth == 0 && !m_Owner.m_Retired.empty())
+                std::exchange(m_Owner.m_Retired, {}).clear();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        LoopActionController& m_Owner;
+    };
+
+    /// By index, because the array may have moved by the time that the handler returns.
+    virtual void InvokeAction(int nodeIndex) = 0;
+
+    virtual void RemoveNode(int nodeIndex, int lastNodeIndex) {
+        m_ListenerToIndex.erase(m_Queue[nodeIndex].Listener);
+        Retire(m_Queue[nodeIndex]);
+        if (nodeIndex != lastNodeIndex) {
+            m_Queue[nodeIndex] = std::move(m_Queue[lastNodeIndex]);
+            m_ListenerToIndex[m_Queue[nodeIndex].Listener] = nodeIndex;
+        }
+        m_Queue[lastNodeIndex] = {};
+    }
+
+    /// A final class passes its own `InvokeAction`, which spares a virtual call for every node.
+    template <class Invoke>
+    void PerformAll(Invoke invoke) {
+        if (m_NeedResync)
+            Resync();
+        const Busy busy(*this);
+        for (int i = m_UpperBound - 1; i >= 0; --i)
+            DoPerform(i, invoke);
+    }
+
+    template <class Invoke>
+    void DoPerform(int nodeIndex, Invoke invoke) {
+        if (nodeIndex >= m_UpperBound || !m_Queue[nodeIndex].IsUsing)
+            return;
+        try {
+            invoke(nodeIndex);
+        } catch (...) {
+            LogFailure();
+        }
+    }
+
+    std::vector<TNode> m_Queue = std::vector<TNode>(QueueInitLength);
+    int m_UpperBound = 0; ///< The occupied nodes, with those that are marked as not in use.
+    bool m_NeedResync = false;
+
+private:
+    int Length() const { return static_cast<int>(m_Queue.size()); }
+
+    void Retire(TNode& node) {
+        if (node.Action)
+            m_Retired.push_back(std::move(node.Action));
+    }
+
+    [[gnu::cold]] static void LogFailure() {
+        const Base::ErrorReport error = Base::Describe();
+        Engine::Log::Error(error.message + "\r\n" + error.stackTrace);
+    }
+
+    std::unordered_map<Listener, int> m_ListenerToIndex;
+    std::vector<std::unique_ptr<TAction>> m_Retired;
+    int m_BusyDepth = 0;
+};
+
+} // namespace Qor

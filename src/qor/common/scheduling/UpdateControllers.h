@@ -1,0 +1,54 @@
+#pragma once
+
+#include "qor/common/scheduling/FrameUpdateRegistry.h"
+#include "qor/common/scheduling/LoopActionController.h"
+
+namespace Qor {
+
+/// Calls every handler with `DeltaTime`.
+class DeltaTimeUpdateController final : public LoopActionController<UpdateHandler, LoopNode<UpdateHandler>> {
+public:
+    void Perform() override;
+
+    float DeltaTime = 0;
+
+private:
+    void InvokeAction(int nodeIndex) override { (*m_Queue[nodeIndex].Action)(DeltaTime); }
+};
+
+/// Calls every handler with a weight and a label.
+class LabelUpdateController final : public LoopActionController<LabelHandler, LoopNode<LabelHandler>> {
+public:
+    float DeltaTime = 0; ///< The weight.
+    int CurrentLabel = 0;
+
+private:
+    void InvokeAction(int nodeIndex) override { (*m_Queue[nodeIndex].Action)(DeltaTime, CurrentLabel); }
+};
+
+struct LoopNodeInterval : LoopNode<UpdateHandler> {
+    void SetValue(const Qor::Listener& newListener, UpdateHandler newAction, bool isUsing);
+
+    double LastUpdateTime = 0;
+};
+
+/// Spreads its handlers over `IntervalTime`, first to last, and tells each the game time since its last call.
+class IntervalUpdateController final : public LoopActionController<UpdateHandler, LoopNodeInterval> {
+public:
+    void Perform() override;
+
+    float IntervalTime = 1;
+    float DeltaTime = 0;
+
+private:
+    void InvokeAction(int nodeIndex) override;
+
+    /// How many nodes the time that has built up pays for.
+    int TakeDueCount();
+    void PerformNext();
+
+    float m_PerformDeltaTime = 0;
+    int m_SplitPerformIndex = 0;
+};
+
+} // namespace Qor

@@ -1,0 +1,98 @@
+#include "base/reflection/Registration.h"
+#include "base/reflection/Serializer.h"
+#include "qor/common/collections/MultiKeyDictionary.h"
+#include "qor/common/collections/PriorityQueue.h"
+#include "qor/common/collections/SerializableDictionary.h"
+#include "qor/common/collections/SerializabledSortedDictionary.h"
+
+#include <gmock/gmock.h>
+
+using namespace Base;
+using namespace Qor;
+using namespace testing;
+
+namespace {
+
+TEST(PriorityQueueTest, PopsTheGreatestWithTiesInItsOwnOrder) {
+    struct Job {
+        int CompareTo(const Job& other) const { return rank - other.rank; }
+        int rank;
+        char name;
+    };
+    for (const auto& [ranks, order] :
+         {std::pair<std::string, std::string>{"13231", "bdcae"}, {"1111", "abdc"}, {"111", "abc"}}) {
+        PriorityQueue<std::shared_ptr<Job>> queue(1);
+        char name = 'a';
+        for (const char rank : ranks)
+            queue.Push(std::make_shared<Job>(rank, name++));
+        std::string popped;
+        while (!queue.Empty())
+            popped += queue.Pop()->name;
+        EXPECT_EQ(popped, order);
+        EXPECT_THROW(queue.Pop(), IndexError);
+    }
+    EXPECT_THROW(PriorityQueue<int>(0).Push(1), IndexError);
+}
+
+TEST(MultiKeyDictionaryTest, AFirstKeyGoesWithItsLastValueOnly) {
+    MultiKeyDictionary<std::string, std::string, int> map;
+    map["u"].Set("p1", 1);
+    map["u"].Set("p2", 2);
+    EXPECT_TRUE(map["read"].empty());
+
+    int value = 9;
+    EXPECT_FALSE(map.TryGetValue("u", "p3", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(map.Remove("u", "p1"));
+    EXPECT_TRUE(map.TryGetValue("u", "p2", value) && value == 2);
+    EXPECT_TRUE(map.Remove("u", "p2"));
+    EXPECT_FALSE(map.Remove("read", "p1"));
+    EXPECT_THAT(map.Keys(), ElementsAre("read"));
+}
+
+class StoredDictionaryTest : public Test {
+protected:
+    using Prices = SerializableDictionary<std::string, int>;
+    using Levels = SerializabledSortedDictionary<int, std::string>;
+    struct Shop {
+        Prices prices;
+        Levels levels;
+    };
+
+    StoredDictionaryTest() {
+        Assembly& game = Assembly::Define("Game");
+        Prices::BindFields(game.Class<Prices>("Game.Prices"));
+        Levels::BindFields(game.Class<Levels>("Game.Levels"));
+        game.Class<Shop>("Game.Shop").Field("prices", &Shop::prices).Field("levels", &Shop::levels);
+    }
+
+    void Load(std::string_view json) { FromJson(Json::Parse(json), Value::Refer(m_Shop)); }
+
+    Shop m_Shop;
+};
+
+TEST_F(StoredDictionaryTest, SavesInInsertionOrKeyOrderAndLoadsBack) {
+    Shop shop;
+    shop.prices.CopyFrom(std::vector<std::pair<std::string, int>>{{"b", 1}, {"a", 2}});
+    shop.levels.Add(3, "z");
+    shop.levels.Add(1, "x");
+    const std::string json = ToJson(Value::Refer(shop)).ToString();
+    EXPECT_EQ(json, R"({"prices":{"m_keys":["b","a"],"m_values":[1,2]},)"
+                    R"("levels":{"keys":[1,3],"values":["x","z"]}})");
+
+    Load(json);
+    EXPECT_THAT(m_Shop.prices, ElementsAre(Pair("b", 1), Pair("a", 2)));
+    EXPECT_EQ(m_Shop.levels.At(3), "z");
+}
+
+TEST_F(StoredDictionaryTest, EachKindTreatsRepeatsAndMismatchesInItsOwnWay) {
+    Load(R"({"prices": {"m_keys": ["a", "b", "a"], "m_values": [1, 2, 3]}})");
+    Load(R"({"prices": {"m_keys": ["x", "y"], "m_values": [1]}})");
+    EXPECT_THAT(m_Shop.prices, ElementsAre(Pair("a", 3), Pair("b", 2)));
+
+    Load(R"({"levels": {"keys": [3, 1, 2], "values": ["z", "x"]}})");
+    EXPECT_EQ(m_Shop.levels.Count(), 2);
+    EXPECT_THROW(Load(R"({"levels": {"keys": [1, 1], "values": ["x", "y"]}})"), Error);
+}
+
+} // namespace
