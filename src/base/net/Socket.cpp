@@ -113,11 +113,15 @@ void Socket::Listen(int backlog) {
     Check(::listen(Number(), backlog), "Cannot listen");
 }
 
-std::optional<Socket> Socket::Accept() {
+std::optional<Socket> Socket::Accept(EndPoint* peer) {
     while (true) {
-        const int number = ::accept4(Number(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (number >= 0)
+        NativeAddress address;
+        const int number = ::accept4(Number(), address.Get(), &address.size, SOCK_CLOEXEC);
+        if (number >= 0) {
+            if (peer)
+                *peer = address.ToEndPoint();
             return Socket(number);
+        }
         if (errno == EAGAIN)
             return std::nullopt;
         if (errno != EINTR && errno != ECONNABORTED) // A peer that gave up is no fault of the listener.

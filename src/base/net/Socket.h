@@ -45,7 +45,9 @@ public:
     void Bind(const EndPoint& local);
     void Listen(int backlog);
     /// The new socket is blocking. Nothing when no peer waits (non-blocking) or the receive time-out passes.
-    std::optional<Socket> Accept();
+    /// `peer` gets the address, which `RemoteEndPoint` no longer tells once the peer has reset the
+    /// connection.
+    std::optional<Socket> Accept(EndPoint* peer = nullptr);
     /// Waits in either mode. After a failure the socket is good only for closing.
     void Connect(const EndPoint& remote, Duration limit = NoLimit);
 
