@@ -11,6 +11,7 @@
 #include "engine/graphics/Window.h"
 #include "qor/common/Module.h"
 #include "qor/log/Module.h"
+#include "qor/network/Module.h"
 #include "qor/resources/Module.h"
 #include "qor/water/Module.h"
 
@@ -26,6 +27,7 @@ void RegisterModules() {
     RegisterAssetsModule();
     Qor::Common::RegisterModule();
     Qor::Log::RegisterModule();
+    Net::RegisterModule();
     RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
     Ocq::RegisterModule();

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Net {
+
+void RegisterModule();
+
+} // namespace Net
