@@ -36,6 +36,10 @@ public:
     const std::string& Copyright() const { return m_Copyright; }
     std::string DisplayName() const { return m_Name + ", Version=" + m_Version; }
 
+    /// Whether it was put together while the game runs, rather than built. Some searches skip those.
+    bool IsDynamic() const { return m_IsDynamic; }
+    void MarkDynamic() { m_IsDynamic = true; }
+
     /// In the order of their registration.
     std::vector<const Type*> Types() const;
 
@@ -58,6 +62,14 @@ public:
     template <class T>
     ClassBuilder<T> StaticClass(std::string fullName);
 
+    /// A class template, named with a backquote and its number of parameters: "Game.Crate`1".
+    template <template <class...> class Template>
+    void Generic(std::string fullName);
+
+    /// One class of a template that was registered with `Generic`.
+    template <template <class...> class Template, class... Arguments>
+    ClassBuilder<Template<Arguments...>> Instantiation();
+
     template <class E>
     void Enum(std::string fullName, std::initializer_list<std::pair<const char*, E>> enumerators);
 
@@ -69,6 +81,7 @@ private:
     std::string m_Name;
     std::string m_Version;
     std::string m_Copyright;
+    bool m_IsDynamic = false;
     std::vector<const Type*> m_Types;
     std::map<std::string, const Type*, std::less<>> m_TypesByName;
 };

@@ -11,6 +11,9 @@ public:
     virtual ~Attribute() = default;
 };
 
+/// Marks a method of a static class that may be called as if it were a member of its first parameter's type.
+class ExtensionAttribute final : public Attribute {};
+
 /// Anything that can carry attributes.
 class Attributed {
 public:

@@ -3,7 +3,10 @@
 // How C++ types map to boxes: the templates behind Value.h, which includes this at its end.
 #include "base/reflection/Value.h"
 
+#include <array>
 #include <concepts>
+#include <map>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -15,11 +18,27 @@ Value BoxMostDerived(const std::shared_ptr<void>& object, const Type& declared, 
                      const std::type_info& actual);
 Value Widen(const Value& value, const Type& target);
 bool IsInstance(const Value& value, const Type& target);
+std::pair<const void*, std::size_t> ItemsOf(const Value& value, const Type& sequence);
 
 template <class T, template <class...> class Template>
 inline constexpr bool IsA = false;
 template <template <class...> class Template, class... Args>
 inline constexpr bool IsA<Template<Args...>, Template> = true;
+
+template <class T>
+inline constexpr bool IsArray = false;
+template <class T, std::size_t N>
+inline constexpr bool IsArray<std::array<T, N>> = true;
+
+template <class T>
+inline constexpr bool IsSequence = false;
+template <class T>
+inline constexpr bool IsSequence<std::span<const T>> = true;
+
+template <class T>
+inline constexpr bool IsTypeParameter = false;
+template <std::size_t Position>
+inline constexpr bool IsTypeParameter<TypeParameter<Position>> = true;
 
 template <class T>
 concept Linked = requires { typename LinkTraits<T>::Target; };
@@ -47,6 +66,8 @@ consteval TypeKind KindOf() {
     else if constexpr (std::is_enum_v<T>) return Enum;
     else if constexpr (IsA<T, std::vector>) return List;
     else if constexpr (Mapping<T>) return Map;
+    else if constexpr (IsSequence<T>) return Interface;
+    else if constexpr (IsTypeParameter<T>) return GenericParameter;
     else return Class;
     // clang-format on
 }
@@ -70,13 +91,71 @@ template <class T>
 TypeUse UseOf();
 
 template <class T>
+void DescribeGeneric(TypeShape& shape, const T*) {
+    if constexpr (KindOf<T>() == TypeKind::List) {
+        shape.definition = &TypeOf<Definition<std::vector>>();
+        shape.arguments = {shape.element.type};
+    } else if constexpr (KindOf<T>() == TypeKind::Map) {
+        shape.definition = &TypeOf<Definition<std::map>>();
+        shape.arguments = {shape.key.type, shape.element.type};
+    } else if constexpr (IsSequence<T>) {
+        shape.definition = &TypeOf<SequenceDefinition>();
+        shape.arguments = {&TypeOf<typename T::value_type>()};
+    }
+}
+
+template <template <class...> class Template, class... Arguments>
+void DescribeGeneric(TypeShape& shape, const Open<Template, Arguments...>*) {
+    shape.definition = &TypeOf<Definition<Template>>();
+    shape.arguments = {&TypeOf<Arguments>()...};
+}
+
+template <class T>
+void DescribeIndexed(TypeShape& shape) {
+    using Item = T::value_type;
+    shape.element = UseOf<Item>();
+    shape.count = [](const void* list) { return static_cast<const T*>(list)->size(); };
+    shape.find = [](const void* list, const Value& key) -> std::optional<Value> {
+        const T& items = *static_cast<const T*>(list);
+        const auto index = static_cast<std::size_t>(key.As<std::int32_t>());
+        return index < items.size() ? std::optional(Value::Of(items[index])) : std::nullopt;
+    };
+    if constexpr (requires(const T& list) { list.data(); }) {
+        shape.sequence = &TypeOf<std::span<const Item>>();
+        shape.items = [](const void* list) -> const void* { return static_cast<const T*>(list)->data(); };
+    }
+}
+
+template <class T>
+void DescribeKeyed(TypeShape& shape) {
+    shape.key = UseOf<typename T::key_type>();
+    shape.element = UseOf<typename T::mapped_type>();
+    shape.count = [](const void* map) -> std::size_t { return static_cast<const T*>(map)->size(); };
+    shape.find = [](const void* map, const Value& key) -> std::optional<Value> {
+        const T& items = *static_cast<const T*>(map);
+        const auto wanted = key.As<typename T::key_type>();
+        if constexpr (requires { items.find(wanted); }) {
+            if (const auto found = items.find(wanted); found != items.end())
+                return Value::Of(found->second);
+        } else {
+            for (const auto& [present, item] : items)
+                if (present == wanted)
+                    return Value::Of(item);
+        }
+        return std::nullopt;
+    };
+}
+
+template <class T>
 TypeShape ShapeOf() {
     TypeShape shape{KindOf<T>()};
     if constexpr (std::is_enum_v<T>) {
         shape.element = UseOf<std::underlying_type_t<T>>();
+    } else if constexpr (IsArray<T>) {
+        DescribeIndexed<T>(shape);
     } else if constexpr (KindOf<T>() == TypeKind::List) {
         using Item = T::value_type;
-        shape.element = UseOf<Item>();
+        DescribeIndexed<T>(shape);
         shape.forEach = [](const void* list, const std::function<void(Value, Value)>& visit) {
             for (const Item& item : *static_cast<const T*>(list))
                 visit({}, Value::Of(item));
@@ -85,8 +164,7 @@ TypeShape ShapeOf() {
             static_cast<T*>(list)->push_back(item.As<Item>());
         };
     } else if constexpr (KindOf<T>() == TypeKind::Map) {
-        shape.key = UseOf<typename T::key_type>();
-        shape.element = UseOf<typename T::mapped_type>();
+        DescribeKeyed<T>(shape);
         shape.forEach = [](const void* map, const std::function<void(Value, Value)>& visit) {
             for (const auto& [key, item] : *static_cast<const T*>(map))
                 visit(Value::Of(key), Value::Of(item));
@@ -96,11 +174,12 @@ TypeShape ShapeOf() {
                                                    item.As<typename T::mapped_type>());
         };
     }
+    DescribeGeneric(shape, static_cast<const T*>(nullptr));
 
     if constexpr (Scalar<T>)
         shape.makeDefault = [] { return Value::Of(T{}); };
     else if constexpr (std::is_default_constructible_v<T> && std::is_move_constructible_v<T> &&
-                       !std::same_as<T, Value>)
+                       !std::same_as<T, Value> && !IsSequence<T>)
         shape.makeDefault = [] { return Value(std::make_shared<T>(), TypeOf<T>()); };
     if constexpr (requires(const T* object) { std::string(object->ToString()); })
         shape.toText = [](const void* object) {
@@ -171,6 +250,8 @@ Value Value::Of(Given&& value) {
         return value ? Refer(*value) : Value();
     else if constexpr (IsA<T, std::optional>)
         return value ? Of(*std::forward<Given>(value)) : Value();
+    else if constexpr (IsSequence<T>)
+        return Of(std::vector<typename T::value_type>(value.begin(), value.end()));
     else if constexpr (std::is_constructible_v<T, Given>)
         return {std::make_shared<T>(std::forward<Given>(value)), TypeOf<T>()};
     else
@@ -206,6 +287,11 @@ T Value::As() const {
         return *this ? static_cast<T>(Cast(TypeOf<T>())) : nullptr;
     else if constexpr (IsA<T, std::optional>)
         return *this ? T(As<typename T::value_type>()) : std::nullopt;
+    else if constexpr (IsSequence<T>)
+        return std::apply([](auto items, auto count) { return T(static_cast<T::pointer>(items), count); },
+                          ItemsOf(*this, TypeOf<T>()));
+    else if constexpr (std::same_as<T, Decimal>)
+        return *this ? *static_cast<const T*>(Widen(*this, TypeOf<T>()).m_Box.get()) : T();
     else if constexpr (std::is_default_constructible_v<T>)
         return *this ? T(As<const T&>()) : T();
     else

@@ -1,5 +1,6 @@
 #include "base/reflection/Conversion.h"
 
+#include "base/Decimal.h"
 #include "base/Error.h"
 #include "base/reflection/Type.h"
 #include "base/text/Parse.h"
@@ -56,6 +57,34 @@ std::optional<Number> ParseFor(const Type& type, std::string_view text) {
     return ParseNumber<std::uint64_t>(text);
 }
 
+/// Goes by the shortest text of a float, so that 0.1f gives 0.1 and not its binary neighbour.
+template <class T>
+Decimal ToDecimal(T number) {
+    std::array<char, 400> text{};
+    const char* end = nullptr;
+    if constexpr (std::floating_point<T>)
+        end = std::to_chars(text.begin(), text.end(), number, std::chars_format::fixed).ptr;
+    else
+        end = std::to_chars(text.begin(), text.end(), number).ptr;
+    if (const auto decimal = Decimal::TryParse({text.data(), end}))
+        return *decimal;
+    throw OverflowError("System.Decimal holds only finite numbers.");
+}
+
+Value FromDecimal(const Type& type, const Decimal& decimal) {
+    const std::string text = decimal.ToString();
+    if (type.Kind() == TypeKind::Float || type.Kind() == TypeKind::Double)
+        return FromText(type, text);
+
+    // A double has too few digits for the whole part, but enough to say which way the fraction rounds.
+    const std::string whole = text.substr(0, text.find('.'));
+    const double lastDigits = *ParseNumber<double>(text.substr(whole.size() - 1));
+    const bool roundsAway = std::nearbyint(lastDigits) > whole.back() - '0';
+    const Decimal step = ToDecimal(roundsAway ? (text.starts_with('-') ? -1 : 1) : 0);
+    const std::string rounded = (*Decimal::TryParse(whole) + step).ToString();
+    return FromNumber(type, ParseFor(type, rounded).value_or(std::numeric_limits<double>::infinity()));
+}
+
 } // namespace
 
 Number ToNumber(const Value& value) {
@@ -75,7 +104,21 @@ Value FromNumber(const Type& type, Number number) {
     });
 }
 
+Value ConvertNumber(const Value& number, const Type& type) {
+    const Type& from = Require(number.GetType(), "The number");
+    if (&from == &type)
+        return number;
+    if (&from == &TypeOf<Decimal>())
+        return FromDecimal(type, number.As<const Decimal&>());
+    if (&type != &TypeOf<Decimal>())
+        return FromNumber(type, ToNumber(number));
+    return WithNumberType(
+        from, [&]<class T>(T) { return Value::Of(ToDecimal(*static_cast<const T*>(number.Box().get()))); });
+}
+
 bool CanWiden(const Type& from, const Type& to) {
+    if (&to == &TypeOf<Decimal>())
+        return from.IsNumber() && from.Kind() < TypeKind::Float;
     if (!from.IsNumber() || !to.IsNumber() || from.Kind() > to.Kind())
         return false;
     const auto isSigned = [](const Type& type) {
@@ -96,6 +139,9 @@ Value FromText(const Type& type, std::string_view text) {
     } else if (type.Kind() == TypeKind::Char) {
         if (const std::u16string units = ToUtf16(text); units.size() == 1)
             return Value::Of(units[0]);
+    } else if (&type == &TypeOf<Decimal>()) {
+        if (const auto decimal = Decimal::TryParse(Trim(text)))
+            return Value::Of(*decimal);
     } else if (type.IsNumber() || type.IsEnum()) {
         if (const auto number = ParseFor(type, Trim(text)))
             return FromNumber(type, *number);

@@ -17,6 +17,9 @@ Number ToNumber(const Value& value);
 /// when the type cannot hold the number.
 Value FromNumber(const Type& type, Number number);
 
+/// The same from one boxed number to another; either may also be a `Decimal`.
+Value ConvertNumber(const Value& number, const Type& type);
+
 /// Whether `to` is a number type that covers the range of `from`.
 bool CanWiden(const Type& from, const Type& to);
 

@@ -45,7 +45,35 @@ void DataMember::Set(const Value& target, const Value& value) const {
     setter(target, value);
 }
 
+Value Field::Reach(const Value& target) const {
+    const TypeKind kind = use.type->Kind();
+    if (!locator || (kind != TypeKind::Class && kind != TypeKind::List && kind != TypeKind::Map))
+        return Get(target);
+    CheckTarget(*this, target);
+    return {{target.Box(), locator(target)}, *use.type};
+}
+
+std::size_t Method::GenericParameterCount() const {
+    return (instantiations.empty() ? *this : instantiations.front()).genericArguments.size();
+}
+
+const Method* Method::FindInstantiation(std::span<const Type* const> types) const {
+    for (const Method& made : instantiations)
+        if (std::ranges::equal(made.genericArguments, types))
+            return &made;
+    return nullptr;
+}
+
+const Method& Method::MakeGeneric(std::span<const Type* const> types) const {
+    if (const Method* made = FindInstantiation(types))
+        return *made;
+    throw ArgumentError(FullName(*this) + " is not registered for the type arguments " + ListNames(types) +
+                        ".");
+}
+
 Value Method::Invoke(const Value& target, std::span<Value> arguments) const {
+    if (isGenericDefinition)
+        throw InvalidOperationError(FullName(*this) + " cannot be called without type arguments.");
     CheckTarget(*this, target);
     if (arguments.size() != parameters.size())
         throw ArgumentCountError(fmt::format("{} takes {} arguments and was given {}.", FullName(*this),
@@ -59,9 +87,10 @@ Value Method::Invoke(const Value& target, std::span<Value> arguments) const {
 }
 
 bool Method::Accepts(std::span<const Value> arguments, bool widen) const {
-    return std::ranges::equal(parameters, arguments, [&](const Parameter& parameter, const Value& argument) {
-        return parameter.isOut || Fits(argument, *parameter.type, widen);
-    });
+    return !isGenericDefinition &&
+           std::ranges::equal(parameters, arguments, [&](const Parameter& parameter, const Value& argument) {
+               return parameter.isOut || Fits(argument, *parameter.type, widen);
+           });
 }
 
 } // namespace Base

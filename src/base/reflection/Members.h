@@ -46,13 +46,19 @@ struct DataMember : Member {
     bool isStored = false; ///< Written to JSON and cloned.
     std::function<Value(const Value& target)> getter;
     std::function<void(const Value& target, const Value& value)> setter; ///< Empty when read-only.
+    std::function<void*(const Value& target)> locator; ///< Only for a writable field that holds an object.
 
     /// A member that is held by value is read as a copy, unless it cannot be copied.
     Value Get(const Value& target) const;
     void Set(const Value& target, const Value& value) const;
 };
 
-struct Field : DataMember {};
+struct Field : DataMember {
+    /// Like `Get`, but a class object or a container is not copied: the value is the field itself, and shares
+    /// in the target's box.
+    Value Reach(const Value& target) const;
+};
+
 struct Property : DataMember {};
 
 struct Parameter {
@@ -67,6 +73,18 @@ struct Method : Member {
     const Type* returnType = nullptr;
     std::vector<Parameter> parameters;
     std::function<Value(const Value& target, std::span<Value> arguments)> invoker;
+
+    /// A generic definition cannot be invoked: it describes the signature, and lists what it was made over.
+    bool isGenericDefinition = false;
+    std::vector<Method> instantiations;
+    std::vector<const Type*> genericArguments; ///< Of an instantiation.
+
+    std::size_t GenericParameterCount() const;
+
+    /// The registered instantiation over these types. `Find` gives null when there is none, `Make` throws
+    /// `ArgumentError`.
+    const Method* FindInstantiation(std::span<const Type* const> types) const;
+    const Method& MakeGeneric(std::span<const Type* const> types) const;
 
     /// Checks the target and the arguments, and writes those passed by reference back. What the callee throws
     /// passes unchanged. A void method gives none.

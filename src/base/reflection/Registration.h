@@ -28,7 +28,7 @@ concept WritableReference = std::is_lvalue_reference_v<P> && !std::is_const_v<st
 template <class P, class T = std::remove_cvref_t<P>>
 concept RefersIntoBox =
     std::is_lvalue_reference_v<P> && KindOf<T>() == TypeKind::Class && std::is_class_v<T> && !Linked<T> &&
-    !Textual<T> && !IsA<T, std::shared_ptr> && !IsA<T, std::optional>;
+    !Textual<T> && !IsA<T, std::shared_ptr> && !IsA<T, std::optional> && !std::same_as<T, Decimal>;
 
 /// One unboxed argument, for the length of a call.
 template <class P>
@@ -60,12 +60,18 @@ Value BoxResult(Call call) {
 }
 
 template <class R, class... P>
-Method DescribeMethod(std::string name, bool isStatic, auto call) {
+Method DescribeSignature(std::string name, Signature<R, P...>) {
     Method method;
     method.name = std::move(name);
-    method.isStatic = isStatic;
     method.returnType = &TypeOf<R>();
     method.parameters = {Parameter{.type = &TypeOf<P>(), .isByReference = WritableReference<P>}...};
+    return method;
+}
+
+template <class R, class... P>
+Method DescribeMethod(std::string name, bool isStatic, auto call) {
+    Method method = DescribeSignature(std::move(name), Signature<R, P...>());
+    method.isStatic = isStatic;
     method.invoker = [call](const Value& target, [[maybe_unused]] std::span<Value> values) {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
             std::tuple<Argument<P>...> arguments{Argument<P>(values[I])...};
@@ -100,6 +106,8 @@ DataMember BindVariable(std::string name, bool isStatic, auto locate) {
     field.getter = [locate](const Value& target) { return Value::Of(locate(target)); };
     if constexpr (std::is_copy_assignable_v<F>)
         field.setter = [locate](const Value& target, const Value& value) { locate(target) = value.As<F>(); };
+    if constexpr (!std::is_const_v<F> && (RefersIntoBox<F&> || IsA<F, std::vector> || Mapping<F>))
+        field.locator = [locate](const Value& target) -> void* { return std::addressof(locate(target)); };
     return field;
 }
 
@@ -188,6 +196,27 @@ public:
         return Method(std::move(name), +function, names);
     }
 
+    /// The open signature, without the object; its modifiers and then its instantiations follow:
+    ///
+    ///     .GenericMethod<TypeParameter<0>(std::span<const TypeParameter<0>>)>("First").Extension()
+    ///     .Over<int>(&First<int>).Over<float>(&First<float>)
+    template <class OpenSignature>
+    ClassBuilder& GenericMethod(std::string name, ParameterNames names = {}) {
+        using Signature = decltype(Detail::SignatureOf(std::declval<OpenSignature*>()));
+        Base::Method definition = Detail::DescribeSignature(std::move(name), Signature());
+        definition.isGenericDefinition = true;
+        m_Builder.AddMethod(std::move(definition), names);
+        return *this;
+    }
+
+    /// The generic method before it, over these types. `function` is as for `Method`.
+    template <class... Arguments, class F>
+    ClassBuilder& Over(F function) {
+        m_Builder.AddInstantiation(Bind<std::is_pointer_v<F>>({}, function), {&TypeOf<Arguments>()...});
+        return *this;
+    }
+
+    ClassBuilder& Extension() { return With<ExtensionAttribute>(); }
     ClassBuilder& Private() { return m_Builder.SetAccess(Access::Private), *this; }
     ClassBuilder& Protected() { return m_Builder.SetAccess(Access::Protected), *this; }
     ClassBuilder& Stored() { return m_Builder.SetStored(true), *this; }
@@ -264,6 +293,22 @@ ClassBuilder<T> Assembly::StaticClass(std::string fullName) {
     builder.SetAbstract();
     builder.SetSealed();
     return ClassBuilder<T>(builder);
+}
+
+template <template <class...> class Template>
+void Assembly::Generic(std::string fullName) {
+    Detail::BeginType<Definition<Template>>(*this, std::move(fullName), TypeKind::Class)
+        .SetGenericDefinition();
+}
+
+template <template <class...> class Template, class... Arguments>
+ClassBuilder<Template<Arguments...>> Assembly::Instantiation() {
+    const Type& definition = TypeOf<Definition<Template>>();
+    std::vector<const Type*> arguments{&TypeOf<Arguments>()...};
+    TypeBuilder builder = Detail::BeginType<Template<Arguments...>>(
+        *this, definition.FullName() + ListNames(arguments), TypeKind::Class);
+    builder.SetGeneric(definition, std::move(arguments));
+    return ClassBuilder<Template<Arguments...>>(builder);
 }
 
 template <class E>

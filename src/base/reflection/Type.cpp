@@ -4,6 +4,7 @@
 #include "base/Immortal.h"
 #include "base/StackTrace.h"
 #include "base/reflection/Assembly.h"
+#include "base/reflection/Containers.h"
 #include "base/text/Text.h"
 
 #include <mutex>
@@ -15,12 +16,21 @@ namespace {
 struct Descriptors {
     std::mutex mutex;
     // By address, not by name: two assemblies may each have a class of their own under one name.
-    std::unordered_map<const std::type_info*, Type> byInfo;
+    std::unordered_map<const std::type_info*, std::unique_ptr<Type>> byInfo;
+    // Generic types and arrays, each after its arguments.
+    std::vector<Type*> composed;
 };
 
 Descriptors& GetDescriptors() {
     static Immortal<Descriptors> descriptors;
     return *descriptors;
+}
+
+/// Empty for a type that is not made of others.
+std::string ComposedName(const TypeShape& shape) {
+    if (shape.definition)
+        return shape.definition->FullName() + ListNames(shape.arguments);
+    return shape.count ? shape.element.type->FullName() + "[]" : "";
 }
 
 std::string UnregisteredName(const std::type_info& info, const TypeShape& shape) {
@@ -29,11 +39,14 @@ std::string UnregisteredName(const std::type_info& info, const TypeShape& shape)
                                               "Int64", "UInt64", "Single",  "Double", "String"};
     if (shape.kind <= TypeKind::String)
         return std::string("System.") + BuiltIn[static_cast<int>(shape.kind)];
-    if (shape.kind == TypeKind::List)
-        return "System.Collections.Generic.List`1[" + shape.element.type->FullName() + "]";
-    if (shape.kind == TypeKind::Map)
-        return "System.Collections.Generic.Dictionary`2[" + shape.key.type->FullName() + "," +
-               shape.element.type->FullName() + "]";
+    if (info == typeid(Definition<std::vector>))
+        return "System.Collections.Generic.List`1";
+    if (info == typeid(Definition<std::map>))
+        return "System.Collections.Generic.Dictionary`2";
+    if (info == typeid(SequenceDefinition))
+        return "System.Collections.Generic.ISequence`1";
+    if (std::string composed = ComposedName(shape); !composed.empty())
+        return composed;
     return ReplaceAll(Demangle(info.name()), "::", ".");
 }
 
@@ -67,8 +80,47 @@ auto Named(std::string_view name) {
 } // namespace
 
 Type& Detail::InternType(const std::type_info& info, const TypeShape& shape) {
+    // Made outside the lock, because a container's members ask for further descriptors.
+    auto made = std::make_unique<Type>(info, shape);
+    if (shape.count)
+        AddContainerMembers(*made);
+
     std::lock_guard lock(GetDescriptors().mutex);
-    return GetDescriptors().byInfo.try_emplace(&info, info, shape).first->second;
+    const auto [entry, isNew] = GetDescriptors().byInfo.try_emplace(&info, std::move(made));
+    if (isNew && (shape.definition || shape.count))
+        GetDescriptors().composed.push_back(entry->second.get());
+    return *entry->second;
+}
+
+std::string ListNames(std::span<const Type* const> types) {
+    std::vector<std::string_view> names;
+    for (const Type* type : types)
+        names.emplace_back(Require(type, "A type argument").FullName());
+    return "[" + Join(names, ",") + "]";
+}
+
+void Type::RenameComposedTypes() {
+    std::lock_guard lock(GetDescriptors().mutex);
+    for (Type* type : GetDescriptors().composed)
+        if (std::string name = ComposedName(type->m_Shape); !type->m_Assembly && name != type->m_FullName)
+            type->m_FullName = std::move(name);
+}
+
+const Type& Type::MakeGeneric(std::span<const Type* const> arguments) const {
+    const auto matches = [&](const Type* type) {
+        return type->m_Shape.definition == this && std::ranges::equal(type->GenericArguments(), arguments);
+    };
+    for (const Assembly* assembly : Assembly::All())
+        for (const Type* type : assembly->Types())
+            if (matches(type))
+                return *type;
+
+    std::lock_guard lock(GetDescriptors().mutex);
+    for (const Type* type : GetDescriptors().composed)
+        if (matches(type))
+            return *type;
+    throw ArgumentError(m_FullName + " is not registered for the type arguments " + ListNames(arguments) +
+                        ".");
 }
 
 Type::Type(const std::type_info& info, const TypeShape& shape)
@@ -84,12 +136,13 @@ const Type* Type::Find(std::string_view fullName) {
 const Type* Type::Find(const std::type_info& info) {
     std::lock_guard lock(GetDescriptors().mutex);
     const auto found = GetDescriptors().byInfo.find(&info);
-    return found != GetDescriptors().byInfo.end() && found->second.m_Assembly ? &found->second : nullptr;
+    return found != GetDescriptors().byInfo.end() && found->second->m_Assembly ? found->second.get()
+                                                                               : nullptr;
 }
 
 std::string Type::Name() const {
     const std::string_view name = WithoutArguments(m_FullName);
-    return std::string(name.substr(name.rfind('.') + 1));
+    return std::string(name.substr(name.rfind('.') + 1)) + (IsArray() ? "[]" : "");
 }
 
 std::string Type::Namespace() const {

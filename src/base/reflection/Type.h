@@ -35,9 +35,22 @@ public:
     bool IsPrimitive() const { return Kind() >= TypeKind::Bool && Kind() <= TypeKind::Double; }
     bool IsNumber() const { return Kind() >= TypeKind::UInt8 && Kind() <= TypeKind::Double; }
     bool IsEnum() const { return Kind() == TypeKind::Enum; }
+    bool IsArray() const { return m_Shape.count && !m_Shape.add; }
     bool IsAbstract() const { return m_IsAbstract; }
     bool IsSealed() const { return m_IsSealed; }
     bool IsStoredAsArray() const { return m_IsStoredAsArray; }
+
+    /// A definition is named with a backquote and its number of parameters; a type made from it adds its
+    /// arguments in square brackets.
+    bool IsGenericDefinition() const { return m_IsGenericDefinition; }
+    bool IsGenericParameter() const { return Kind() == TypeKind::GenericParameter; }
+    bool IsGeneric() const { return GenericDefinition() != nullptr; }
+    const Type* GenericDefinition() const { return m_IsGenericDefinition ? this : m_Shape.definition; }
+    std::span<const Type* const> GenericArguments() const { return m_Shape.arguments; }
+
+    /// The type of this definition over these arguments. Nothing is compiled at run time, so it must have
+    /// been registered, or be a container that some member uses; else this throws `ArgumentError`.
+    const Type& MakeGeneric(std::span<const Type* const> arguments) const;
 
     /// The first base that is no interface, else the root type; null for the root and for interfaces.
     const Type* BaseType() const;
@@ -89,6 +102,9 @@ private:
         void* (*upcast)(void*);
     };
 
+    /// Names a generic type or an array after its arguments, whose own names change when they are registered.
+    static void RenameComposedTypes();
+
     /// Null when `target` is not this type or one of its bases.
     void* Upcast(void* object, const Type& target) const;
     bool IsUsable(void* object) const;
@@ -107,6 +123,7 @@ private:
     std::function<bool(void*)> m_IsUsable;
     bool m_IsAbstract = false;
     bool m_IsSealed = false;
+    bool m_IsGenericDefinition = false;
     bool m_IsStoredAsArray = false;
     std::deque<Field> m_Fields;
     std::deque<Property> m_Properties;
@@ -114,5 +131,8 @@ private:
     std::deque<Constructor> m_Constructors;
     std::vector<std::pair<std::string, std::int64_t>> m_Enumerators;
 };
+
+/// The full names between square brackets, with commas.
+std::string ListNames(std::span<const Type* const> types);
 
 } // namespace Base

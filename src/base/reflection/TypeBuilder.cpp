@@ -8,11 +8,19 @@ namespace Base {
 TypeBuilder::TypeBuilder(Assembly& assembly, Type& type, std::string fullName, TypeKind kind) : m_Type(type) {
     if (type.m_Assembly)
         throw InvalidOperationError(type.FullName() + " is already registered.");
+    const bool isRenamed = type.m_FullName != fullName;
     type.m_FullName = std::move(fullName);
     if (type.Kind() == TypeKind::Class)
         type.m_Shape.kind = kind;
     assembly.Add(type);
     type.m_Assembly = &assembly;
+    if (isRenamed)
+        Type::RenameComposedTypes();
+}
+
+void TypeBuilder::SetGeneric(const Type& definition, std::vector<const Type*> arguments) {
+    m_Type.m_Shape.definition = &definition;
+    m_Type.m_Shape.arguments = std::move(arguments);
 }
 
 void TypeBuilder::AddBase(const Type& base, void* (*upcast)(void*)) {
@@ -56,6 +64,22 @@ void TypeBuilder::SetStored(bool isStored) {
 
 void TypeBuilder::SetOut(std::size_t parameter) {
     Require(m_LastMethod, "The method before Out").parameters.at(parameter).isOut = true;
+}
+
+void TypeBuilder::AddInstantiation(Method made, std::vector<const Type*> arguments) {
+    Method& definition = Require(m_LastMethod, "The generic method before an instantiation");
+    if (!definition.isGenericDefinition || made.parameters.size() != definition.parameters.size())
+        throw InvalidOperationError("The instantiation does not fit " + definition.name + ".");
+
+    definition.isStatic = made.isStatic;
+    static_cast<Member&>(made) = definition;
+    for (std::size_t i = 0; i < made.parameters.size(); ++i) {
+        const Type* closed = made.parameters[i].type;
+        made.parameters[i] = definition.parameters[i];
+        made.parameters[i].type = closed;
+    }
+    made.genericArguments = std::move(arguments);
+    definition.instantiations.push_back(std::move(made));
 }
 
 void TypeBuilder::Adopt(Member& member, DataMember* asData, Method* asMethod) {

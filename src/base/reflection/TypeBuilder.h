@@ -23,6 +23,9 @@ public:
     /// `kind` only counts for a type that is not already a primitive, a text, an enumeration or a container.
     TypeBuilder(Assembly& assembly, Type& type, std::string fullName, TypeKind kind);
 
+    /// Adds to a type without registering it.
+    explicit TypeBuilder(Type& type) : m_Type(type) {}
+
     void AddBase(const Type& base, void* (*upcast)(void*));
     void AddEnumerator(std::string name, std::int64_t number);
     void AddField(DataMember field);
@@ -30,6 +33,8 @@ public:
     void AddMethod(Method method, ParameterNames names);
     void AddConstructor(Method constructor, ParameterNames names);
 
+    void SetGenericDefinition() { m_Type.m_IsGenericDefinition = true; }
+    void SetGeneric(const Type& definition, std::vector<const Type*> arguments);
     void SetAbstract() { m_Type.m_IsAbstract = true; }
     void SetSealed() { m_Type.m_IsSealed = true; }
     void SetStoredAsArray() { m_Type.m_IsStoredAsArray = true; }
@@ -40,6 +45,7 @@ public:
     void SetAccess(Access access);
     void SetStored(bool isStored);
     void SetOut(std::size_t parameter);
+    void AddInstantiation(Method made, std::vector<const Type*> arguments);
 
 private:
     void Adopt(Member& member, DataMember* asData, Method* asMethod);

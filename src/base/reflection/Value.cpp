@@ -34,11 +34,20 @@ Value Detail::Widen(const Value& value, const Type& target) {
         return value;
     if (!CanWiden(*value.GetType(), target))
         ThrowCast(*value.GetType(), target);
-    return FromNumber(target, ToNumber(value));
+    return ConvertNumber(value, target);
 }
 
 bool Detail::IsInstance(const Value& value, const Type& target) {
     return value && target.IsAssignableFrom(*value.GetType());
+}
+
+std::pair<const void*, std::size_t> Detail::ItemsOf(const Value& value, const Type& sequence) {
+    if (!value)
+        return {};
+    const TypeShape& shape = value.GetType()->Shape();
+    if (shape.sequence != &sequence)
+        ThrowCast(*value.GetType(), sequence);
+    return {shape.items(value.Box().get()), shape.count(value.Box().get())};
 }
 
 void* Value::Cast(const Type& target) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/reflection/Generics.h"
 #include "base/reflection/Link.h"
 #include "base/reflection/SerializationHooks.h"
 
@@ -13,6 +14,7 @@
 
 namespace Base {
 
+class Decimal;
 class Type;
 
 /// None, or a box with the exact type of what is in it.
@@ -37,7 +39,8 @@ public:
     static Value Refer(T& object);
 
     /// `T` may be a plain type, an optional, a `shared_ptr`, a link, or a pointer or reference into the box.
-    /// Numbers widen, and none gives null or zero. Throws `InvalidCastError` for anything else.
+    /// A `std::span` of constants views a list or an array. Numbers widen, and none gives null or zero.
+    /// Throws `InvalidCastError` for anything else.
     template <class T>
     T As() const;
 
@@ -85,6 +88,7 @@ enum class TypeKind : std::uint8_t {
     Struct,
     Class,
     Interface,
+    GenericParameter,
 };
 
 /// How a member, parameter or element holds its value.
@@ -99,7 +103,10 @@ struct TypeUse {
 struct TypeShape {
     TypeKind kind = TypeKind::Class;
     TypeUse key;     ///< Of a map.
-    TypeUse element; ///< Of a list or a map; of an enumeration, the underlying integer.
+    TypeUse element; ///< Of a list, a map or an array; of an enumeration, the underlying integer.
+    const Type* definition = nullptr;   ///< Of a generic type with arguments.
+    std::vector<const Type*> arguments; ///< Of the same.
+    const Type* sequence = nullptr;     ///< The interface of a list or an array.
     Value (*makeDefault)() = nullptr;
     std::string (*toText)(const void* object) = nullptr;
     ISerializationHooks* (*hooks)(void* object) = nullptr;
@@ -107,6 +114,11 @@ struct TypeShape {
     /// For lists, whose keys are none, and maps.
     void (*forEach)(const void* container, const std::function<void(Value key, Value item)>& visit) = nullptr;
     void (*add)(void* container, const Value& key, const Value& item) = nullptr;
+
+    /// For lists and arrays, whose keys are indices, and maps.
+    std::size_t (*count)(const void* container) = nullptr;
+    std::optional<Value> (*find)(const void* container, const Value& key) = nullptr;
+    const void* (*items)(const void* sequence) = nullptr;
 };
 
 /// The one descriptor of `T`, whose name and members come with its registration. Pointers, optionals and
