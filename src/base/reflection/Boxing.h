@@ -133,16 +133,8 @@ void DescribeKeyed(TypeShape& shape) {
     shape.count = [](const void* map) -> std::size_t { return static_cast<const T*>(map)->size(); };
     shape.find = [](const void* map, const Value& key) -> std::optional<Value> {
         const T& items = *static_cast<const T*>(map);
-        const auto wanted = key.As<typename T::key_type>();
-        if constexpr (requires { items.find(wanted); }) {
-            if (const auto found = items.find(wanted); found != items.end())
-                return Value::Of(found->second);
-        } else {
-            for (const auto& [present, item] : items)
-                if (present == wanted)
-                    return Value::Of(item);
-        }
-        return std::nullopt;
+        const auto found = items.find(key.As<typename T::key_type>());
+        return found != items.end() ? std::optional(Value::Of(found->second)) : std::nullopt;
     };
 }
 

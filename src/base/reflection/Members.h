@@ -20,6 +20,7 @@ enum class BindingFlags : std::uint32_t {
     SetField = 2048,
     GetProperty = 4096,
     SetProperty = 8192,
+    OptionalParameters = 262144, ///< A call may leave out trailing parameters that have a default value.
 };
 
 constexpr BindingFlags operator|(BindingFlags a, BindingFlags b) {

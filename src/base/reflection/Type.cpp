@@ -73,6 +73,14 @@ const M* ChooseOverload(const std::vector<const M*>& candidates, std::span<const
     return nullptr;
 }
 
+/// The arguments followed by as many of the method's default values as can follow them.
+std::vector<Value> WithDefaults(const Method& method, std::span<const Value> arguments) {
+    std::vector<Value> all(arguments.begin(), arguments.end());
+    while (all.size() < method.parameters.size() && method.parameters[all.size()].defaultValue)
+        all.push_back(method.parameters[all.size()].defaultValue.value_or(Value()));
+    return all;
+}
+
 auto Named(std::string_view name) {
     return [name](const Member& member) { return member.name == name; };
 }
@@ -275,6 +283,14 @@ Value Type::InvokeMember(std::string_view name, BindingFlags flags, const Value&
         std::erase_if(overloads, [&](const Method* method) { return method->name != name; });
         if (const Method* method = ChooseOverload(overloads, arguments))
             return method->Invoke(target, arguments);
+        for (const Method* method : overloads) {
+            std::vector<Value> all = WithDefaults(*method, arguments);
+            if (HasAny(flags, OptionalParameters) && method->Accepts(all, true)) {
+                Value result = method->Invoke(target, all);
+                std::copy_n(all.begin(), arguments.size(), arguments.begin());
+                return result;
+            }
+        }
     }
 
     const bool reads = arguments.empty();
