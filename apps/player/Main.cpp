@@ -10,6 +10,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Window.h"
 #include "qor/common/Module.h"
+#include "qor/evaluator/remote/Module.h"
 #include "qor/log/Module.h"
 #include "qor/network/Module.h"
 #include "qor/resources/Module.h"
@@ -28,6 +29,7 @@ void RegisterModules() {
     Qor::Common::RegisterModule();
     Qor::Log::RegisterModule();
     Net::RegisterModule();
+    Qor::Torsk::RegisterModule();
     RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
     Ocq::RegisterModule();

@@ -1,6 +1,5 @@
 #include "base/net/Socket.h"
-#include "support/Folders.h"
-#include "support/Process.h"
+#include "support/OwnNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -95,16 +94,8 @@ TEST(SocketTest, DatagramsNameTheirSenderAndShutdownWakesAReader) {
 }
 
 TEST(SocketTest, BroadcastAndMulticastArrive) {
-    if (!std::getenv("QOR_OWN_NETWORK")) {
-        const std::string isolated =
-            "QOR_OWN_NETWORK=1 unshare -rn sh -c 'ip link set lo up && ip route add default dev lo";
-        if (const auto probe = Testing::RunCommand(isolated + "'"); probe.exitCode != 0)
-            GTEST_SKIP() << "No network namespace: " << probe.output;
-        const auto run = Testing::RunCommand(isolated + " && " + Testing::BuildPath("bin/test_base") +
-                                             " --gtest_filter=SocketTest.BroadcastAndMulticastArrive'");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
+    if (!Testing::InOwnNetwork())
         return;
-    }
     const IpAddress group = IpAddress::Parse("239.1.2.3");
     Socket sender = Socket::Udp(), receiver = Bound(Socket::Udp(), IpAddress::Any());
     sender.SetBroadcast(true);

@@ -324,10 +324,12 @@ TEST_F(EvaluatorTest, HostileTextsGiveAnErrorOrAValue) {
         return text;
     };
     for (const char* piece : {"-", "1+", "a.", "a=", "f(", "a[", "f<", "new ", "$", "typeof(", "1|1+1*f("})
-        EXPECT_EQ(Reply(repeat(piece)), "Syntax Error: expression nested deeper than 256 levels") << piece;
+        EXPECT_EQ(Reply(repeat(piece, 60'000)), "Syntax Error: expression nested deeper than 256 levels")
+            << piece;
+    EXPECT_EQ(Reply(repeat("-")), "Syntax Error: more than 65536 tokens");
     EXPECT_EQ(Reply(repeat("-", 250) + "1"), "1");
     EXPECT_EQ(Reply("$\"" + repeat("{") + "\"").size(), (1u << 20) + 2);
-    EXPECT_THAT(Reply("dump(" + repeat("1,") + ")"), HasSubstr("takes 1 arguments"));
+    EXPECT_THAT(Reply("dump(" + repeat("1,", 60'000) + ")"), HasSubstr("takes 1 arguments"));
 
     Reply("x = \"ab\"");
     EXPECT_THAT(Reply("$\"" + repeat("{x = x + x}", 1000) + "\""), HasSubstr("would be longer than"));

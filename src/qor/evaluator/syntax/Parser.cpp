@@ -14,9 +14,11 @@ Parser::Parser(SyntaxTree& tree) : m_SyntaxTree(tree) {
     constexpr std::size_t UsualTokenCount = 8;
     m_Tokens.reserve(UsualTokenCount);
     Lexer lexer(tree);
-    do
+    do {
+        if (m_Tokens.size() > SyntaxTree::MaxTokens)
+            throw Base::Error(fmt::format("Syntax Error: more than {} tokens", SyntaxTree::MaxTokens));
         m_Tokens.push_back(lexer.NextToken());
-    while (m_Tokens.back().Type() != EndOfFile);
+    } while (m_Tokens.back().Type() != EndOfFile);
 }
 
 SyntaxToken& Parser::PeekToken(std::size_t offset) {

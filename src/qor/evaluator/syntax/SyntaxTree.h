@@ -16,6 +16,9 @@ public:
     /// Texts come from the network, and trees are walked by recursion.
     static constexpr std::int32_t MaxDepth = 256;
 
+    /// A token takes some hundred times the memory of its text.
+    static constexpr std::size_t MaxTokens = 65536;
+
     static std::shared_ptr<SyntaxTree> Parse(std::string text);
 
     explicit SyntaxTree(std::string text);
