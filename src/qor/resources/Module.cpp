@@ -3,6 +3,7 @@
 #include "base/reflection/Registration.h"
 #include "engine/ui/Module.h"
 #include "qor/common/Module.h"
+#include "qor/resources/asset/AssetTypes.h"
 #include "qor/resources/download/DownloadTypes.h"
 #include "qor/resources/utility/HookSpriteTextures.h"
 #include "qor/resources/webassets/WebAssetTypes.h"
@@ -19,6 +20,7 @@ void RegisterModule() {
     Base::Assembly& assembly = Base::Assembly::Define("Qor.Resources");
     RegisterDownloadTypes(assembly);
     RegisterWebAssetTypes(assembly);
+    RegisterAssetTypes(assembly);
     assembly.Class<HookSpriteTextures, Engine::Component>("Qor.ResourceManagement.HookSpriteTextures")
         .Constructor<>();
 }
