@@ -126,10 +126,9 @@ void AssetManager::DeInitialize() {
     AllAssets().Clear();
 }
 
-std::string AssetManager::AssetRootPath() {
-    if (const auto& root = GetState().assetRootPath)
-        return *root;
-    return ResourceSettings::Instance()->assetRootPath;
+std::optional<std::string> AssetManager::AssetRootPath() {
+    const auto& root = GetState().assetRootPath;
+    return root ? root : ResourceSettings::Instance()->assetRootPath;
 }
 
 void AssetManager::SetAssetRootPath(std::optional<std::string> value) {

@@ -2,7 +2,7 @@
 
 #include "base/Event.h"
 #include "base/collections/OrderedMap.h"
-#include "base/reflection/Value.h"
+#include "base/reflection/Type.h"
 #include "qor/resources/asset/Asset.h"
 #include "qor/resources/asset/IAssetMgrImpl.h"
 
@@ -30,7 +30,7 @@ public:
     static void DeInitialize();
 
     /// The asset server's address: the one that was set, even if empty, else the one in the settings.
-    static std::string AssetRootPath();
+    static std::optional<std::string> AssetRootPath();
     static void SetAssetRootPath(std::optional<std::string> value);
 
     static Engine::Task<> UsePackageManifest();

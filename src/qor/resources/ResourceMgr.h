@@ -71,7 +71,7 @@ public:
     static bool CaseSensitive();
 
     /// Where the asset server is.
-    static std::string RootPath() { return AssetManager::AssetRootPath(); }
+    static std::string RootPath() { return AssetManager::AssetRootPath().value_or(""); }
     static void SetRootPath(const std::string& value);
     static Base::Event<const std::string&>& RootPathChanged();
 
