@@ -52,8 +52,13 @@ KeyPair GenerateKeys() {
     const auto writePrivate = [&](BIO* stream) {
         return PEM_write_bio_PrivateKey(stream, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
     };
-    const auto writePublic = [&](BIO* stream) { return PEM_write_bio_PUBKEY(stream, key.get()); };
-    return {WrittenText(writePrivate), WrittenText(writePublic)};
+    const std::string privateKey = WrittenText(writePrivate);
+    return {privateKey, PublicKeyOf(privateKey)};
+}
+
+std::string PublicKeyOf(std::string_view privateKey) {
+    const Key key = ReadKey(privateKey, PEM_read_bio_PrivateKey);
+    return WrittenText([&](BIO* stream) { return PEM_write_bio_PUBKEY(stream, key.get()); });
 }
 
 Bytes Sign(std::string_view privateKey, ByteView message) {

@@ -16,6 +16,7 @@ struct KeyPair {
 };
 
 KeyPair GenerateKeys();
+std::string PublicKeyOf(std::string_view privateKey);
 
 Bytes Sign(std::string_view privateKey, ByteView message);
 

@@ -239,7 +239,7 @@ void RegisterGraphicsFormats() {
     AssetFormats::Register(
         ".mesh", [](const AssetFile& file) { return Assets{Create<Mesh>(DecodeMeshFile(*file.bytes))}; });
     AssetFormats::Register(
-        ".atlas", [](const AssetFile& file) { return Assets{Create<SpriteAtlas>(ReadSprites(file))}; });
+        ".spriteatlas", [](const AssetFile& file) { return Assets{Create<SpriteAtlas>(ReadSprites(file))}; });
     AssetFormats::Register(".sheet", ReadSheet);
     AssetFormats::Register(".sprite", ReadAtlasSprite);
     AssetFormats::Register(".material", ReadMaterial);

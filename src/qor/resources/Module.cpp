@@ -5,6 +5,7 @@
 #include "qor/common/Module.h"
 #include "qor/resources/asset/AssetTypes.h"
 #include "qor/resources/download/DownloadTypes.h"
+#include "qor/resources/settings/ResourceSettings.h"
 #include "qor/resources/utility/HookSpriteTextures.h"
 #include "qor/resources/webassets/WebAssetTypes.h"
 
@@ -18,9 +19,10 @@ void RegisterModule() {
     Common::RegisterModule();
 
     Base::Assembly& assembly = Base::Assembly::Define("Qor.Resources");
+    ResourceSettings::Reflect(assembly);
     RegisterDownloadTypes(assembly);
-    RegisterWebAssetTypes(assembly);
     RegisterAssetTypes(assembly);
+    RegisterWebAssetTypes(assembly);
     assembly.Class<HookSpriteTextures, Engine::Component>("Qor.ResourceManagement.HookSpriteTextures")
         .Constructor<>();
 }

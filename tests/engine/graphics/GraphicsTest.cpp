@@ -93,7 +93,7 @@ TEST_F(GraphicsTest, AnAtlasSpriteAsksAgainOnceItsTextureIsGone) {
         ++requests;
         texture = MakeFourColors();
         const auto json = R"({"texture": "t", "sprites": [{"name": "coin", "rect": [1, 0, 1, 2]}]})";
-        supply(Read(tag + ".atlas", Base::AsBytes(json), texture)[0].As<SpriteAtlas>());
+        supply(Read(tag + ".spriteatlas", Base::AsBytes(json), texture)[0].As<SpriteAtlas>());
     });
     const auto sprite =
         Read("a.sprite", Base::AsBytes(R"({"atlas": "hud", "name": "coin"})"))[0].As<Sprite>();

@@ -54,8 +54,17 @@ WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> we
         if (const std::uint32_t calculated = HashHelper::GetCRC32(webRequest->LocalPath);
             calculated != m_Crc32)
             co_return DiscardDamaged(*webRequest, calculated);
-    if (m_AutoLoad)
-        throw Base::NotImplementedError("The engine cannot load bundles yet.");
+    if (m_AutoLoad) {
+        // Held here too: a cancel may dispose of this handler during the wait.
+        const auto self = webRequest->Handler;
+        const auto loading = m_EngineWebRequest = Engine::AssetBundle::LoadFromFileAsync(webRequest->LocalPath);
+        if (DownloadUtil::IsRemote(m_Url))
+            BundleCache::MarkUsed(BundleCache::NameOf(m_Url), m_Hash128);
+        co_await WaitFor(loading, m_Cancellation.get_token());
+        m_AssetBundle = loading->Result();
+        if (!m_AssetBundle)
+            co_return RetrieveResult{m_Url, loading->Error(), ErrorCode::Unknown};
+    }
     co_return RetrieveResult::success;
 }
 
@@ -76,6 +85,11 @@ RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webReque
     return failure;
 }
 
-void WebRequestHandlerAssetBundle::WaitForComplete() {}
+void WebRequestHandlerAssetBundle::WaitForComplete() {
+    if (!m_EngineWebRequest || m_Cancellation.stop_requested())
+        return;
+    m_EngineWebRequest->Wait();
+    m_AssetBundle = m_EngineWebRequest->Result();
+}
 
 } // namespace Qor::ResourceManagement

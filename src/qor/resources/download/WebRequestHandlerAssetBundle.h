@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleCache.h"
 #include "qor/resources/download/IWebRequestHandler.h"
 
@@ -41,6 +42,7 @@ private:
     RetrieveResult DiscardDamaged(WebRequest& webRequest, std::uint32_t calculatedCrc) const;
 
     Engine::Handle<Engine::AssetBundle> m_AssetBundle;
+    std::shared_ptr<Engine::AssetBundleRequest> m_EngineWebRequest;
     std::stop_source m_Cancellation;
     const std::string m_Url;
     const Engine::Hash128 m_Hash128;
