@@ -18,7 +18,8 @@ std::vector<std::string> Content::Expand(const std::string& path) const {
         return {path};
     const std::string folder = path.ends_with('/') ? path : path + "/";
     std::vector<std::string> paths;
-    for (auto file = m_Files.lower_bound(folder); file != m_Files.end() && file->first.starts_with(folder); ++file)
+    for (auto file = m_Files.lower_bound(folder); file != m_Files.end() && file->first.starts_with(folder);
+         ++file)
         paths.push_back(file->first);
     if (paths.empty())
         throw Base::InvalidDataError("The content has no file or folder \"" + path + "\".");

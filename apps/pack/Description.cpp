@@ -32,7 +32,8 @@ std::string PlainName(const Json& name) {
 }
 
 UpdateType ParseUpdateType(const std::string& name) {
-    constexpr std::array Names{"UpdateDisabled", "UpdateOnDemand", "UpdateInLogo", "UpdateInGame", "UpdateInStore"};
+    constexpr std::array Names{"UpdateDisabled", "UpdateOnDemand", "UpdateInLogo", "UpdateInGame",
+                               "UpdateInStore"};
     const auto found = std::ranges::find(Names, name);
     if (found == Names.end())
         throw InvalidDataError("The update type \"" + name + "\" is not one of " + Join(Names, ", ") + ".");
@@ -80,7 +81,8 @@ private:
 
         for (const Json& bundle : json.At("bundles").AsArray()) {
             const std::string bundleName = ClaimName(bundle);
-            result.bundles.push_back(At("bundle " + bundleName, [&] { return ReadBundle(bundle, bundleName); }));
+            result.bundles.push_back(
+                At("bundle " + bundleName, [&] { return ReadBundle(bundle, bundleName); }));
         }
         if (const Json* groups = json.Find("addresses"))
             for (const auto& [group, addresses] : groups->AsObject())
@@ -117,7 +119,8 @@ private:
             for (const auto& [group, addresses] : source.addresses)
                 for (const auto& [address, path] : *addresses)
                     if (!m_Result.holders.contains(path))
-                        throw InvalidDataError("The address \"" + address + "\" names " + path + ", which is in no bundle.");
+                        throw InvalidDataError("The address \"" + address + "\" names " + path +
+                                               ", which is in no bundle.");
     }
 
     const Content& m_Content;

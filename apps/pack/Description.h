@@ -26,7 +26,7 @@ struct Description {
     static Description Read(const std::string& path, const Content& content);
 
     std::string platform = "android";
-    Base::Json player = Base::Json::Object(); ///< Becomes the package's "player.json".
+    Base::Json player = Base::Json::Object();        ///< Becomes the package's "player.json".
     std::map<std::string, std::string> packageFiles; ///< Content paths by their paths in the package.
     std::vector<SourceDescription> sources;
 

@@ -30,7 +30,8 @@ struct BuiltSource {
 
 /// The asset's JSON, if it is of a kind that can link to others.
 std::optional<Json> ParseLinkingAsset(const std::string& path, ByteView bytes) {
-    constexpr std::array Kinds{".prefab", ".scene", ".asset", ".material", ".sheet", ".sprite", ".spriteatlas"};
+    constexpr std::array Kinds{".prefab", ".scene",  ".asset",      ".material",
+                               ".sheet",  ".sprite", ".spriteatlas"};
     const bool isBinary = path.ends_with(".asset") && AsText(bytes).starts_with("QTEX");
     if (isBinary || std::ranges::count(Kinds, ToLower(FileExtension(path))) == 0)
         return std::nullopt;
@@ -58,7 +59,8 @@ public:
     Builder(const Description& description, const Content& content, std::string signKey)
         : m_Description(description), m_Content(content), m_SignKey(std::move(signKey)) {
         for (const auto& [path, bundle] : description.holders)
-            if (std::string name; BundleUtility::ConvertToAtlasName(path, name) && !m_Atlases.TryAdd(name, path))
+            if (std::string name;
+                BundleUtility::ConvertToAtlasName(path, name) && !m_Atlases.TryAdd(name, path))
                 throw InvalidDataError(path + ": another atlas has this name, " + m_Atlases.At(name) + ".");
     }
 
@@ -94,19 +96,21 @@ private:
                 }
             });
         }
-        archive.Add(Engine::AssetBundle::IndexName, AsBytes(Json(Json::Object{{"assets", index}}).ToString()));
+        archive.Add(Engine::AssetBundle::IndexName,
+                    AsBytes(Json(Json::Object{{"assets", index}}).ToString()));
         dependencies.erase(bundle.name);
 
         const Bytes& file = built.files[bundle.name] = archive.ToBytes();
-        built.catalogue.Datas.Add(bundle.name, std::make_shared<BundleData>(BundleData{
-            .bundleHash = ToHex(Sha256(file)).substr(0, 32),
-            .bundleCrc = Crc32(file),
-            .isStreamedAssets = bundle.isStreamed,
-            .groups = Join(bundle.groups, ";"),
-            .bundleName = bundle.name,
-            .bundleDependencies = {dependencies.begin(), dependencies.end()},
-            .bundleSize = std::ssize(file),
-        }));
+        built.catalogue.Datas.Add(bundle.name,
+                                  std::make_shared<BundleData>(BundleData{
+                                      .bundleHash = ToHex(Sha256(file)).substr(0, 32),
+                                      .bundleCrc = Crc32(file),
+                                      .isStreamedAssets = bundle.isStreamed,
+                                      .groups = Join(bundle.groups, ";"),
+                                      .bundleName = bundle.name,
+                                      .bundleDependencies = {dependencies.begin(), dependencies.end()},
+                                      .bundleSize = std::ssize(file),
+                                  }));
     }
 
     void AddDependencies(const Json& asset, std::set<std::string>& bundles) const {
@@ -125,7 +129,8 @@ private:
             catalogue.Atlases.Add(atlasName, path);
             for (const Json& sprite : asset.At("sprites").AsArray())
                 if (const std::string* image = LinkedPath(sprite.Find("texture")))
-                    catalogue.Sprites.Set(*image, std::make_shared<SpriteInfo>(path, sprite.At("name").AsString()));
+                    catalogue.Sprites.Set(*image,
+                                          std::make_shared<SpriteInfo>(path, sprite.At("name").AsString()));
         } else if (path.ends_with(".sprite")) {
             const std::string* atlas = m_Atlases.Find(asset.At("atlas").AsString());
             if (!atlas)
@@ -174,13 +179,15 @@ std::string Publish(const std::string& root, const std::vector<BuiltSource>& sou
     for (const BuiltSource& built : sources) {
         for (const auto& [name, record] : built.catalogue.Datas) {
             const std::string& hash = record->bundleHash;
-            if (const auto path = CombinePath(root, BundleSourceMgr::DataName, hash.substr(0, 2), hash); !FileExists(path)) {
+            if (const auto path = CombinePath(root, BundleSourceMgr::DataName, hash.substr(0, 2), hash);
+                !FileExists(path)) {
                 WriteAtomically(path, built.files.at(name));
                 ++added;
             }
         }
         const auto& source = list.sources.emplace_back(built.description->source);
-        BundleDatas::Serialize(CombinePath(root, BundleSourceMgr::ManifestName, source->name, source->version), built.catalogue);
+        BundleDatas::Serialize(
+            CombinePath(root, BundleSourceMgr::ManifestName, source->name, source->version), built.catalogue);
     }
     BundleSourceManifest::Serialize(CombinePath(root, BundleUtility::SourceManifest), list);
     return Format("server {0}: {1} new bundles", root, added);
@@ -196,15 +203,17 @@ std::vector<std::string> Run(const Options& options) {
     const std::string signKey = options.signKey.empty() ? "" : ReadAllText(options.signKey);
     if (!options.signKey.empty())
         settings["HotUpdatePublicKey"] = At(options.signKey, [&] { return Ed25519::PublicKeyOf(signKey); });
-    const std::string player = At(options.description, [&] { return PlayerFile(description.player, settings); });
+    const std::string player =
+        At(options.description, [&] { return PlayerFile(description.player, settings); });
 
     std::vector<std::string> report;
     std::vector<BuiltSource> sources;
     const Builder builder(description, content, signKey);
     for (const SourceDescription& source : description.sources) {
         const BundleDatas& catalogue = sources.emplace_back(builder.Build(source)).catalogue;
-        report.push_back(Format("source {0} version {1}: {2} assets in {3} bundles, {4} bytes", source.source->name,
-                                source.source->version, catalogue.Names.size(), catalogue.Datas.size(), TotalSize(catalogue.Datas)));
+        report.push_back(Format("source {0} version {1}: {2} assets in {3} bundles, {4} bytes",
+                                source.source->name, source.source->version, catalogue.Names.size(),
+                                catalogue.Datas.size(), TotalSize(catalogue.Datas)));
     }
 
     if (!options.package.empty()) {

@@ -15,10 +15,11 @@ struct Options {
     std::map<std::string, std::string> settings; ///< Added to the package's settings.
 };
 
-/// Builds bundles and catalogues. The same input always gives the same bytes, so a bundle that has not changed keeps
-/// its hash and is not downloaded again.
+/// Builds bundles and catalogues. The same input always gives the same bytes, so a bundle that has not
+/// changed keeps its hash and is not downloaded again.
 ///
-/// Returns lines that say what was written. Faulty input throws, naming the file and the cause, before anything is.
+/// Returns lines that say what was written. Faulty input throws, naming the file and the cause, before
+/// anything is.
 std::vector<std::string> Run(const Options& options);
 
 } // namespace Pack

@@ -149,13 +149,15 @@ AssetFormats::Assets AssetBundle::Load(const std::string& path, const std::funct
 
 bool AssetBundle::IsLoaded(const std::string& path) const {
     const auto loaded = m_Loaded.find(path);
-    return loaded != m_Loaded.end() && std::ranges::all_of(loaded->second, [](const auto& asset) { return !!asset; });
+    return loaded != m_Loaded.end() &&
+           std::ranges::all_of(loaded->second, [](const auto& asset) { return !!asset; });
 }
 
 void AssetBundle::OnRelease() {
     for (const auto& [path, entry] : m_Contents->entries) {
         const auto [first, last] = Holders().equal_range(path);
-        Holders().erase(std::find_if(first, last, [this](const auto& holder) { return holder.second == this; }));
+        Holders().erase(
+            std::find_if(first, last, [this](const auto& holder) { return holder.second == this; }));
     }
     m_Contents.reset();
     m_Loaded.clear();
@@ -185,8 +187,10 @@ void AssetBundleRequest::Wait() const {
 AssetRequest::AssetRequest(Handle<AssetBundle> bundle, std::string path, const Type& type)
     : m_Bundle(std::move(bundle)), m_Path(std::move(path)), m_Type(type) {
     const AssetBundle::Contents& contents = Require(m_Bundle->m_Contents, "The unloaded bundle");
-    if (const auto entry = contents.entries.find(m_Path); entry != contents.entries.end() && !m_Bundle->IsLoaded(m_Path))
-        m_Reading = InBackground([archive = contents.archive, index = entry->second] { return archive.Read(index); });
+    if (const auto entry = contents.entries.find(m_Path);
+        entry != contents.entries.end() && !m_Bundle->IsLoaded(m_Path))
+        m_Reading =
+            InBackground([archive = contents.archive, index = entry->second] { return archive.Read(index); });
 }
 
 bool AssetRequest::IsDone() const {

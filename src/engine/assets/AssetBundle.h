@@ -16,8 +16,9 @@ class AssetRequest;
 ///     auto bundle = AssetBundle::LoadFromFile(path);
 ///     auto icon = bundle->LoadAsset("Assets/Res/Icon.png", TypeOf<Texture>());
 ///
-/// Main thread only. Every load of a path gives the same object until that is destroyed. A link to another asset is
-/// looked up in the open bundles, so open a bundle's dependencies first. A load that fails logs why and gives null.
+/// Main thread only. Every load of a path gives the same object until that is destroyed. A link to another
+/// asset is looked up in the open bundles, so open a bundle's dependencies first. A load that fails logs why
+/// and gives null.
 class AssetBundle final : public Object {
 public:
     static constexpr std::string_view IndexName = "index.json";
@@ -37,7 +38,8 @@ public:
     /// Of the open bundles that hold this asset, the one that was opened last; null when there is none.
     static Handle<AssetBundle> Holding(std::string_view assetPath);
 
-    /// Resolves `{"asset": path}`, with an optional sub-asset "name", and `{"builtIn": name}`. Throws on failure.
+    /// Resolves `{"asset": path}`, with an optional sub-asset "name", and `{"builtIn": name}`. Throws on
+    /// failure.
     static Handle<Object> ResolveLink(const Base::Json& link, const Base::Type& wanted);
 
     explicit AssetBundle(Contents contents);
@@ -92,8 +94,8 @@ private:
     mutable std::string m_Error;
 };
 
-/// Reads and inflates an asset's file on a worker thread. Asking for the result finishes the load, blocking if it
-/// must. Main thread only.
+/// Reads and inflates an asset's file on a worker thread. Asking for the result finishes the load, blocking
+/// if it must. Main thread only.
 class AssetRequest final : public WaitObject {
 public:
     AssetRequest(Handle<AssetBundle> bundle, std::string path, const Base::Type& type);

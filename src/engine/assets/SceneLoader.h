@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-/// A scene change that happens at the beginning of the next frame. One that fails is logged and counts as done.
+/// A scene change that happens at the beginning of the next frame. One that fails is logged and counts as
+/// done.
 class SceneRequest final : public WaitObject {
 public:
     bool IsDone() const override { return m_IsDone; }

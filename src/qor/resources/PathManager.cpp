@@ -60,7 +60,8 @@ std::string PathManager::GetRemoteMainFullPath(std::string_view sourcePath, std:
     return BundleUtility::Under(sourcePath, Base::Join({BundleSaveName, relativePath}, "/"));
 }
 
-std::string PathManager::GetRemoteDynamicFullPath(std::string_view sourcePath, std::string_view relativePath) {
+std::string PathManager::GetRemoteDynamicFullPath(std::string_view sourcePath,
+                                                  std::string_view relativePath) {
     return BundleUtility::Under(sourcePath, Base::Join({DynamicBundleSaveName, relativePath}, "/"));
 }
 

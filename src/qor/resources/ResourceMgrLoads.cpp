@@ -1,4 +1,5 @@
 // The facade's typed loads, scene objects and scenes.
+#include "base/reflection/Type.h"
 #include "engine/core/Waits.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "qor/common/D.h"

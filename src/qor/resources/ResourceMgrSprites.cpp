@@ -1,5 +1,6 @@
 // The facade's sprites, textures and images.
 #include "base/Immortal.h"
+#include "base/reflection/Type.h"
 #include "engine/core/Waits.h"
 #include "engine/ui/Image.h"
 #include "qor/common/D.h"

@@ -16,7 +16,8 @@ Bundle::Bundle(std::string bundleName)
     : dependencyNames(BundleManager::GetBundleDependencies(bundleName)), m_Name(std::move(bundleName)) {}
 
 void Bundle::LogMissingAsset(const std::string& assetName) {
-    Engine::Log::Error("从AssetBundle加载资源失败: \"" + assetName + "\", 请检查大小写与资源路径是否完全匹配");
+    Engine::Log::Error("从AssetBundle加载资源失败: \"" + assetName +
+                       "\", 请检查大小写与资源路径是否完全匹配");
 }
 
 void Bundle::Unload() {
@@ -27,7 +28,8 @@ void Bundle::Unload() {
 void Bundle::GCMark() {
     markAlive = true;
     for (const std::string& dependencyName : dependencyNames)
-        if (const auto dependency = BundleManager::FindBundle(dependencyName); dependency && !dependency->markAlive)
+        if (const auto dependency = BundleManager::FindBundle(dependencyName);
+            dependency && !dependency->markAlive)
             dependency->GCMark();
 }
 
@@ -45,7 +47,8 @@ Handle<Object> Bundle::LoadAsset(const std::string& assetName, const Base::Type&
     return asset;
 }
 
-std::shared_ptr<AssetRequest> Bundle::LoadAssetAsync(const std::string& assetName, const Base::Type& assetType) {
+std::shared_ptr<AssetRequest> Bundle::LoadAssetAsync(const std::string& assetName,
+                                                     const Base::Type& assetType) {
     const Handle<AssetBundle> bundle = BundleOfAssets();
     if (!bundle)
         return nullptr;
@@ -71,7 +74,8 @@ void Bundle::Download(std::string_view failure) {
             if (!_assetBundle)
                 set_error(m_Name + std::string(failure));
         });
-        const auto request = RequestBundle(m_Name, BundleManager::GetBundleHash(m_Name), BundleManager::GetCrc32(m_Name), true);
+        const auto request = RequestBundle(m_Name, BundleManager::GetBundleHash(m_Name),
+                                           BundleManager::GetCrc32(m_Name), true);
         request->SendWebRequest().WaitForComplete();
         _assetBundle = WebRequestHandlerAssetBundle::GetContent(request);
         request->Dispose();

@@ -5,8 +5,8 @@
 
 namespace Qor::ResourceManagement {
 
-/// The handle of one bundle, which `BundleManager` makes and keeps. This kind downloads it into the bundle cache
-/// and blocks until it is open; BundleKinds.h has the others. Main thread only.
+/// The handle of one bundle, which `BundleManager` makes and keeps. This kind downloads it into the bundle
+/// cache and blocks until it is open; BundleKinds.h has the others. Main thread only.
 ///
 /// The reference count is only bookkeeping: a handle lives while the collector finds it marked.
 class Bundle {
@@ -40,7 +40,8 @@ public:
 
     /// Null while loading, after an error, and for a bundle of scenes.
     Engine::Handle<Engine::Object> LoadAsset(const std::string& assetName, const Base::Type& assetType);
-    std::shared_ptr<Engine::AssetRequest> LoadAssetAsync(const std::string& assetName, const Base::Type& assetType);
+    std::shared_ptr<Engine::AssetRequest> LoadAssetAsync(const std::string& assetName,
+                                                         const Base::Type& assetType);
 
     /// Logs nothing when the asset is not there.
     template <class T>

@@ -10,7 +10,8 @@
 
 namespace Qor::ResourceManagement {
 
-BundleDownloader::BundleDownloader(const BundleTable& bundles, BundleManager::ProgressCallback downloadingCallback)
+BundleDownloader::BundleDownloader(const BundleTable& bundles,
+                                   BundleManager::ProgressCallback downloadingCallback)
     : m_Tally(bundles, std::move(downloadingCallback)) {
     std::ranges::copy(bundles.Values(), std::back_inserter(m_PendingQueue));
 }
@@ -26,7 +27,8 @@ bool BundleDownloader::IsDone() {
     return false;
 }
 
-Engine::Routine BundleDownloader::Download(std::shared_ptr<BundleDownloader> self, std::shared_ptr<BundleData> bundle) {
+Engine::Routine BundleDownloader::Download(std::shared_ptr<BundleDownloader> self,
+                                           std::shared_ptr<BundleData> bundle) {
     --self->m_IdleCoroutineCount;
     bool succeeded = false;
     const Base::ScopeExit releaseSlot([&] { self->Release(bundle, succeeded); });
@@ -37,10 +39,12 @@ Engine::Routine BundleDownloader::Download(std::shared_ptr<BundleDownloader> sel
     co_yield Engine::Routine(request->SendWebRequest());
 
     if (request->Result.Code != ErrorCode::Success) {
-        D::Error("Failed to download bundle: {0}, hash: {1}, error: {2}", bundle->bundleName, bundle->bundleHash128(), request->Result.Error);
+        D::Error("Failed to download bundle: {0}, hash: {1}, error: {2}", bundle->bundleName,
+                 bundle->bundleHash128(), request->Result.Error);
         co_return;
     }
-    if (const std::string logo(BundleUtility::LogoLoadingTemplateName); bundle->bundleName.find(logo) != std::string::npos)
+    if (const std::string logo(BundleUtility::LogoLoadingTemplateName);
+        bundle->bundleName.find(logo) != std::string::npos)
         Base::CopyFile(request->LocalPath, Engine::Application::Facts().persistentDataPath + "/" + logo);
     self->m_Tally.Report(*bundle, 1);
     succeeded = true;

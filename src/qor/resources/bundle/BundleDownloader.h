@@ -11,9 +11,10 @@ namespace Qor::ResourceManagement {
 ///     auto downloader = std::make_shared<BundleDownloader>(bundles, ShowProgress);
 ///     co_await WaitUntil([&] { return downloader->IsDone() || downloader->IsDownloadError(); });
 ///
-/// Main thread only; it needs a started `CoroutineMgr`. Downloads start when `IsDone` is polled, and a failed one is
-/// queued again for ever, so watch `IsDownloadError`.
-class BundleDownloader final : public Engine::Enumerator, public std::enable_shared_from_this<BundleDownloader> {
+/// Main thread only; it needs a started `CoroutineMgr`. Downloads start when `IsDone` is polled, and a failed
+/// one is queued again for ever, so watch `IsDownloadError`.
+class BundleDownloader final : public Engine::Enumerator,
+                               public std::enable_shared_from_this<BundleDownloader> {
 public:
     static constexpr int MaxDownloadingCoroutineCount = 8;
 
@@ -30,7 +31,8 @@ public:
     void Reset() {}
 
 private:
-    static Engine::Routine Download(std::shared_ptr<BundleDownloader> self, std::shared_ptr<BundleData> bundle);
+    static Engine::Routine Download(std::shared_ptr<BundleDownloader> self,
+                                    std::shared_ptr<BundleData> bundle);
     void Release(const std::shared_ptr<BundleData>& bundle, bool succeeded);
     std::int32_t IncrementRetryCount(const std::string& name) { return ++m_RetryCount[name]; }
 

@@ -77,7 +77,8 @@ void PolledBundle<Root>::WaitForComplete() {
 template <class Root>
 void DownloadedBundle<Root>::Initialize() {
     const std::string& name = this->name();
-    m_WebRequest = RequestBundle(name, BundleManager::GetBundleHash(name), BundleManager::GetCrc32(name), true);
+    m_WebRequest =
+        RequestBundle(name, BundleManager::GetBundleHash(name), BundleManager::GetCrc32(name), true);
     m_WebRequest->SendWebRequest();
     this->LoadDependencies(true);
 }
@@ -115,7 +116,9 @@ template class DownloadedBundle<BundleDynamic>;
 
 Handle<AssetBundle> BundleDynamicAsync::assetBundle() {
     const Handle<AssetBundle> bundle = DownloadedBundle::assetBundle();
-    return std::ranges::all_of(dependencies, [](const auto& other) { return !!other->assetBundle(); }) ? bundle : nullptr;
+    return std::ranges::all_of(dependencies, [](const auto& other) { return !!other->assetBundle(); })
+               ? bundle
+               : nullptr;
 }
 
 bool BundleDynamicAsync::isSuccessed() {

@@ -102,7 +102,9 @@ public:
 private:
     std::optional<RequestState> Poll() override;
     void WaitForRequest() override { m_LoadRequest->Wait(); }
-    Engine::Handle<Engine::AssetBundle> Opened() override { return m_LoadRequest ? m_LoadRequest->Result() : nullptr; }
+    Engine::Handle<Engine::AssetBundle> Opened() override {
+        return m_LoadRequest ? m_LoadRequest->Result() : nullptr;
+    }
     void OnDispose(bool unloadAllLoadedObjects) override;
 
     std::shared_ptr<Engine::AssetBundleRequest> m_LoadRequest;

@@ -82,7 +82,8 @@ BundleManager::ManifestTask ReadLocalBundleManifests() {
 BundleManager::ManifestTask ReadCachedBundleManifests() {
     const auto cached = BundleSourceMgr::Cached();
     BundleSourceManifest wanted = Require(cached, "The cached source manifest");
-    std::erase_if(wanted.sources, [](const auto& source) { return source->update_type == UpdateType::UpdateOnDemand; });
+    std::erase_if(wanted.sources,
+                  [](const auto& source) { return source->update_type == UpdateType::UpdateOnDemand; });
     co_await wanted.PullManifest();
 
     const auto merged = std::make_shared<BundleManifest>();
@@ -93,7 +94,8 @@ BundleManager::ManifestTask ReadCachedBundleManifests() {
 void SetCacheExpirationDelay() {
     try {
         constexpr std::int64_t SecondsPerDay = 86400;
-        Engine::BundleCache::SetExpirationDelay(std::chrono::seconds(ResourceSettings::Instance()->cacheExpirationDelay * SecondsPerDay));
+        Engine::BundleCache::SetExpirationDelay(
+            std::chrono::seconds(ResourceSettings::Instance()->cacheExpirationDelay * SecondsPerDay));
     } catch (...) {
         D::Error("SetCacheExpirationDelay failed: " + MessageOf());
     }
@@ -101,7 +103,8 @@ void SetCacheExpirationDelay() {
 
 std::shared_ptr<Bundle> MakeHandle(const std::string& name, bool async) {
     if (BundleManager::IsInternalBundle(name))
-        return async ? std::shared_ptr<Bundle>(std::make_shared<BundleInternalAsync>(name)) : std::make_shared<BundleInternal>(name);
+        return async ? std::shared_ptr<Bundle>(std::make_shared<BundleInternalAsync>(name))
+                     : std::make_shared<BundleInternal>(name);
     return async ? std::make_shared<BundleAsync>(name) : std::make_shared<Bundle>(name);
 }
 
@@ -124,7 +127,7 @@ std::shared_ptr<Bundle> Load(const std::string& name, bool async, bool isRoot) {
 }
 
 template <class T>
-T FieldOf(std::string_view bundleName, T BundleData::*field) {
+T FieldOf(std::string_view bundleName, T BundleData::* field) {
     const auto record = Live().GetBundleData(bundleName);
     return record ? (*record).*field : T();
 }
@@ -150,7 +153,8 @@ Task<> BundleManager::UsePackageManifest() {
 }
 
 Task<> BundleManager::UseCachedManifest() {
-    const Manifests read = co_await WhenAll(std::vector{ReadLocalBundleManifests(), ReadCachedBundleManifests()});
+    const Manifests read =
+        co_await WhenAll(std::vector{ReadLocalBundleManifests(), ReadCachedBundleManifests()});
     read[0]->Merge(read[1].get());
     GetState().manifest = read[0];
 }
@@ -272,7 +276,8 @@ std::shared_ptr<const SpriteInfo> BundleManager::GetSpriteInfo(const std::string
     return Live().GetSpriteInfo(GetAssetPath(addressableName));
 }
 
-bool BundleManager::IsAtlasSprite(const std::string& addressableName, std::shared_ptr<const SpriteInfo>& spriteInfo) {
+bool BundleManager::IsAtlasSprite(const std::string& addressableName,
+                                  std::shared_ptr<const SpriteInfo>& spriteInfo) {
     spriteInfo = GetSpriteInfo(addressableName);
     return spriteInfo && !spriteInfo->atlasPath.empty();
 }
@@ -299,7 +304,8 @@ void BundleManager::SetUsingVariant(const std::string& variant) {
 }
 
 std::string BundleManager::ConvertEditorPathToBundleName(std::string_view editorPath) {
-    return (StartsWithIgnoreCase(editorPath, "assets") ? "" : "assets.") + ReplaceAll(editorPath, "/", ".") + ".ab";
+    return (StartsWithIgnoreCase(editorPath, "assets") ? "" : "assets.") + ReplaceAll(editorPath, "/", ".") +
+           ".ab";
 }
 
 bool BundleManager::IsBundleInPack(std::string_view bundleName, std::string_view bundleHash) {

@@ -8,8 +8,8 @@
 
 namespace Qor::ResourceManagement {
 
-/// Owns the live catalogue, merged from the package's and the downloaded ones, and every loaded bundle. Games go
-/// through `ResourceMgr`.
+/// Owns the live catalogue, merged from the package's and the downloaded ones, and every loaded bundle. Games
+/// go through `ResourceMgr`.
 ///
 /// Main thread only, except for `IsBundleInPack` and `IsBundleInPackOrCached`. A lookup of something that the
 /// catalogue does not know gives null, zero or an empty answer.
@@ -33,7 +33,8 @@ public:
     static Engine::Task<> UsePackageManifest();
     static Engine::Task<> UseCachedManifest();
 
-    /// Merges the server's sources of these types, as far as `BundleSourceMgr::PlayableVersionOf` admits them.
+    /// Merges the server's sources of these types, as far as `BundleSourceMgr::PlayableVersionOf` admits
+    /// them.
     static Engine::Task<> PullAndMergeBundleManifest(std::vector<UpdateType> updateTypes);
 
     /// Null after a logged failure.
@@ -56,7 +57,8 @@ public:
     static void UnloadAllBundles(bool unloadAllLoadedObjects);
     static void UnloadUnusedBundles();
 
-    /// For the collector: disposes the finished handles that are not marked, and clears the marks of the others.
+    /// For the collector: disposes the finished handles that are not marked, and clears the marks of the
+    /// others.
     static void Sweep();
 
     // By bundle name
@@ -77,7 +79,8 @@ public:
     static std::string GetAssetPath(const std::string& addressableName);
     static std::shared_ptr<const BundleName> GetBundleName(const std::string& addressableName);
     static std::shared_ptr<const SpriteInfo> GetSpriteInfo(const std::string& addressableName);
-    static bool IsAtlasSprite(const std::string& addressableName, std::shared_ptr<const SpriteInfo>& spriteInfo);
+    static bool IsAtlasSprite(const std::string& addressableName,
+                              std::shared_ptr<const SpriteInfo>& spriteInfo);
     static std::shared_ptr<BundleData> GetBundleData(const std::string& addressableName);
     static const std::vector<std::string>& GetBundleGroups(const std::string& addressableName);
     static std::string GetAtlasPath(std::string_view atlasName);
@@ -108,7 +111,8 @@ public:
     static void UnloadChangedBundles();
 
     /// One bundle at a time. With nothing to download, no callback runs. Each may be empty.
-    static Engine::Task<> UpgradeChangedBundles(ProgressCallback onDownloading, FinishCallback onDownloadFinished,
+    static Engine::Task<> UpgradeChangedBundles(ProgressCallback onDownloading,
+                                                FinishCallback onDownloadFinished,
                                                 ErrorCallback errorCallback);
 
     /// Extracts a downloaded bundle's text assets if its record asks for that.

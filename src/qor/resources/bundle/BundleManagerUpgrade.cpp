@@ -27,7 +27,8 @@ BundleTable GetChangedList() {
 }
 
 /// One try at one download.
-Task<bool> UpgradeBundle(std::shared_ptr<BundleData> bundle, std::function<void(float)> report, ErrorCallback errorCallback) {
+Task<bool> UpgradeBundle(std::shared_ptr<BundleData> bundle, std::function<void(float)> report,
+                         ErrorCallback errorCallback) {
     const auto request = RequestBundle(bundle->bundleName, bundle->bundleHash, bundle->bundleCrc, false);
     const Base::ScopeExit dispose([&] { request->Dispose(); });
     RetrieveResult result;
@@ -47,13 +48,15 @@ Task<bool> UpgradeBundle(std::shared_ptr<BundleData> bundle, std::function<void(
         report(1);
         co_return true;
     }
-    D::Error("[Logo] Failed to download bundle: " + bundle->bundleName + ", hash: " + bundle->bundleHash + ", error: " + result.Error);
+    D::Error("[Logo] Failed to download bundle: " + bundle->bundleName + ", hash: " + bundle->bundleHash +
+             ", error: " + result.Error);
     if (errorCallback)
         co_await errorCallback(result);
     co_return false;
 }
 
-Task<bool> UpgradeWithRetries(std::shared_ptr<BundleData> bundle, std::function<void(float)> report, ErrorCallback errorCallback) {
+Task<bool> UpgradeWithRetries(std::shared_ptr<BundleData> bundle, std::function<void(float)> report,
+                              ErrorCallback errorCallback) {
     for (int attempt = 0; attempt < BundleManager::MaxDownloadTryCount; ++attempt) {
         if (co_await UpgradeBundle(bundle, report, errorCallback)) {
             const RetrieveResult extraction = co_await BundleManager::ExtractBundleAsync(bundle);
@@ -73,11 +76,13 @@ Task<> UpgradeBundles(BundleTable bundles, BundleManager::ProgressCallback onDow
     const double start = Clock::RealTime();
     bool hasAll = true;
     for (const std::shared_ptr<BundleData>& bundle : bundles.Values())
-        if (!co_await UpgradeWithRetries(bundle, [&](float progress) { tally.Report(*bundle, progress); }, errorCallback))
+        if (!co_await UpgradeWithRetries(
+                bundle, [&](float progress) { tally.Report(*bundle, progress); }, errorCallback))
             hasAll = false;
     if (onDownloadFinished)
         onDownloadFinished(hasAll);
-    QOR_LOG(D::cGlobal, "[Bundles] Upgrade Assets UseTime: {0} s", static_cast<float>(Clock::RealTime() - start));
+    QOR_LOG(D::cGlobal, "[Bundles] Upgrade Assets UseTime: {0} s",
+            static_cast<float>(Clock::RealTime() - start));
 }
 
 } // namespace
@@ -87,7 +92,9 @@ bool BundleManager::IsBundleInPackOrCached(std::string_view bundleName, const st
 }
 
 bool BundleManager::IsAllBundlesInPackOrCached(const BundleTable& bundleDatas) {
-    return std::ranges::all_of(bundleDatas, [](const auto& entry) { return IsBundleInPackOrCached(entry.first, entry.second->bundleHash); });
+    return std::ranges::all_of(bundleDatas, [](const auto& entry) {
+        return IsBundleInPackOrCached(entry.first, entry.second->bundleHash);
+    });
 }
 
 bool BundleManager::IsAllBundlesInPackOrCached(const BundleManifest* manifest) {
@@ -134,7 +141,8 @@ Task<> BundleManager::UpgradeChangedBundles(ProgressCallback onDownloading, Fini
         co_return;
     QOR_LOG(D::cGlobal, "[BundleManager] {0} bundles need update, total size: {1}MB", changed.size(),
             static_cast<float>(TotalSize(changed)) / 1024 / 1024);
-    co_await UpgradeBundles(std::move(changed), std::move(onDownloading), std::move(onDownloadFinished), std::move(errorCallback));
+    co_await UpgradeBundles(std::move(changed), std::move(onDownloading), std::move(onDownloadFinished),
+                            std::move(errorCallback));
 }
 
 Task<RetrieveResult> BundleManager::ExtractBundleAsync(std::shared_ptr<BundleData> bundle) {
@@ -145,7 +153,8 @@ Task<RetrieveResult> BundleManager::ExtractBundleAsync(std::shared_ptr<BundleDat
         co_return RetrieveResult::success;
     } catch (...) {
         const bool isFull = HResult::CodeOf() == ErrorCode::DiskFull;
-        co_return RetrieveResult{bundle->bundleName, Base::MessageOf(), isFull ? ErrorCode::DiskFull : ErrorCode::IOException};
+        co_return RetrieveResult{bundle->bundleName, Base::MessageOf(),
+                                 isFull ? ErrorCode::DiskFull : ErrorCode::IOException};
     }
 }
 

@@ -35,7 +35,8 @@ auto WithMemoryCache(Use use) {
 bool CheckNames(std::initializer_list<std::string_view> names) {
     for (const std::string_view name : names) {
         if (!StaysBelowFolder(name)) {
-            D::Error("Refused the bundle source name or version \"{0}\": it leads out of the manifest cache.", name);
+            D::Error("Refused the bundle source name or version \"{0}\": it leads out of the manifest cache.",
+                     name);
             return false;
         }
     }
@@ -79,7 +80,8 @@ BundleManifestDownloader::Pull BundleManifestDownloader::Get(std::string sourceN
     co_return manifest;
 }
 
-BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromStreamingAssets(std::string manifestName) {
+BundleManifestDownloader::Pull
+BundleManifestDownloader::PullBundleManifestFromStreamingAssets(std::string manifestName) {
     if (!CheckNames({manifestName}))
         co_return nullptr;
     const std::string path = BundleUtility::GetInternalPath(manifestName);
@@ -98,15 +100,18 @@ BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromS
     co_return manifest;
 }
 
-BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromCache(std::string sourceName, std::string version) {
+BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromCache(std::string sourceName,
+                                                                                     std::string version) {
     const std::string path = BundleUtility::GetBundleManifestCachePath(sourceName, version);
     if (!CheckNames({sourceName, version}) || !FileExists(path))
         co_return nullptr;
     try {
-        const auto manifest = co_await Engine::RunOnPool([&] { return BundleManifest::CreateFromFile(path); });
+        const auto manifest =
+            co_await Engine::RunOnPool([&] { return BundleManifest::CreateFromFile(path); });
         if (manifest) {
             MarkDownloaded(*manifest, version);
-            QOR_LOG(D::cGlobal, "Pull bundle manifest from cache succeed, source = " + sourceName + ", version = " + version);
+            QOR_LOG(D::cGlobal, "Pull bundle manifest from cache succeed, source = " + sourceName +
+                                    ", version = " + version);
         }
         co_return manifest;
     } catch (...) {
@@ -115,9 +120,11 @@ BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromC
     }
 }
 
-BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromRemote(std::string sourceName, std::string version) {
+BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromRemote(std::string sourceName,
+                                                                                      std::string version) {
     const std::string url = BundleUtility::GetBundleManifestPath(sourceName, version);
-    QOR_LOG(D::cGlobal, "Pull remote bundle manifest: " + url + ", name = " + sourceName + ", ver = " + version);
+    QOR_LOG(D::cGlobal,
+            "Pull remote bundle manifest: " + url + ", name = " + sourceName + ", ver = " + version);
     if (url.empty()) {
         D::Error("Pull remote bundle manifest failed, path is null or empty");
         co_return nullptr;
@@ -147,7 +154,8 @@ BundleManifestDownloader::Pull BundleManifestDownloader::PullBundleManifestFromR
     }
 }
 
-void BundleManifestDownloader::SaveBundleManifestToCache(ByteView bytes, const std::string& sourceName, const std::string& version) {
+void BundleManifestDownloader::SaveBundleManifestToCache(ByteView bytes, const std::string& sourceName,
+                                                         const std::string& version) {
     try {
         WriteCacheFile(bytes, sourceName, version);
     } catch (...) {
@@ -155,7 +163,8 @@ void BundleManifestDownloader::SaveBundleManifestToCache(ByteView bytes, const s
     }
 }
 
-void BundleManifestDownloader::SaveBundleManifestToCache(const Bytes& bytes, const std::string& sourceName, const std::string& version) {
+void BundleManifestDownloader::SaveBundleManifestToCache(const Bytes& bytes, const std::string& sourceName,
+                                                         const std::string& version) {
     WriteCacheFile(bytes, sourceName, version);
 }
 
@@ -163,7 +172,8 @@ void BundleManifestDownloader::Delete(const std::string& sourceName) {
     if (!CheckNames({sourceName}))
         return;
     WithMemoryCache([&](auto& cache) { cache.Remove(sourceName); });
-    if (const std::string folder = BundleUtility::GetBundleManifestCachePath(sourceName); FolderExists(folder))
+    if (const std::string folder = BundleUtility::GetBundleManifestCachePath(sourceName);
+        FolderExists(folder))
         DeleteFolder(folder);
 }
 
@@ -183,7 +193,8 @@ void BundleManifestDownloader::Dispose() {
     WithMemoryCache([](auto& cache) { cache.Clear(); });
 }
 
-std::shared_ptr<BundleManifestRequest> BundleManifestRequest::Get(std::string sourceName, std::string version) {
+std::shared_ptr<BundleManifestRequest> BundleManifestRequest::Get(std::string sourceName,
+                                                                  std::string version) {
     auto request = std::make_shared<BundleManifestRequest>();
     request->m_SourceName = std::move(sourceName);
     request->m_Version = std::move(version);

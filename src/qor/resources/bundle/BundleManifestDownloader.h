@@ -6,11 +6,11 @@
 
 namespace Qor::ResourceManagement {
 
-/// Fetches the catalogue of one source and version from the nearest place that has it: memory, the disk cache, the
-/// asset server. The empty version means the package's copy.
+/// Fetches the catalogue of one source and version from the nearest place that has it: memory, the disk
+/// cache, the asset server. The empty version means the package's copy.
 ///
-/// Fetches are for the main thread, and give null after a logged failure. Names and versions come from the server,
-/// so one that would lead out of the cache is refused.
+/// Fetches are for the main thread, and give null after a logged failure. Names and versions come from the
+/// server, so one that would lead out of the cache is refused.
 class BundleManifestDownloader {
 public:
     using Pull = Engine::Task<std::shared_ptr<BundleManifest>>;
@@ -23,8 +23,10 @@ public:
     static Pull PullBundleManifestFromRemote(std::string sourceName, std::string version);
 
     /// The form with a view logs a failure; the other throws it.
-    static void SaveBundleManifestToCache(Base::ByteView bytes, const std::string& sourceName, const std::string& version);
-    static void SaveBundleManifestToCache(const Base::Bytes& bytes, const std::string& sourceName, const std::string& version);
+    static void SaveBundleManifestToCache(Base::ByteView bytes, const std::string& sourceName,
+                                          const std::string& version);
+    static void SaveBundleManifestToCache(const Base::Bytes& bytes, const std::string& sourceName,
+                                          const std::string& version);
 
     /// From memory and from the disk. Safe on any thread.
     static void Delete(const std::string& sourceName);
@@ -37,7 +39,8 @@ public:
 
 class BundleManifestRequestAsyncOperation;
 
-/// One `BundleManifestDownloader::Get`, to poll or to yield from a routine. Main thread only; it never throws.
+/// One `BundleManifestDownloader::Get`, to poll or to yield from a routine. Main thread only; it never
+/// throws.
 class BundleManifestRequest : public std::enable_shared_from_this<BundleManifestRequest> {
 public:
     static std::shared_ptr<BundleManifestRequest> Get(std::string sourceName, std::string version);

@@ -59,7 +59,8 @@ std::vector<std::string> BundleSource::SplitVersions() const {
 }
 
 std::string BundleSource::LatestVersion() const {
-    return version.find_first_of(VersionSeparator) == std::string::npos ? version : AscendingVersions().back();
+    return version.find_first_of(VersionSeparator) == std::string::npos ? version
+                                                                        : AscendingVersions().back();
 }
 
 std::vector<std::string> BundleSource::AscendingVersions() const {

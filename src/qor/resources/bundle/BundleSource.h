@@ -13,8 +13,8 @@ enum class UpdateType : std::int32_t {
     UpdateInStore,
 };
 
-/// A named set of bundles, published in one or more versions that each have a catalogue. Main thread only; keep it
-/// in a `shared_ptr`.
+/// A named set of bundles, published in one or more versions that each have a catalogue. Main thread only;
+/// keep it in a `shared_ptr`.
 class BundleSource : public std::enable_shared_from_this<BundleSource> {
 public:
     static constexpr std::string_view VersionSeparator = ";,";

@@ -47,7 +47,8 @@ BundleSourceManifest Snapshot(const Manifest& manifest) {
 /// A catalogue that is only in memory would have to be fetched again at the next launch.
 void RequireCataloguesOnDisk(const BundleSourceManifest& list) {
     for (const auto& source : list.sources)
-        if (source->update_type == UpdateType::UpdateInLogo || source->update_type == UpdateType::UpdateInGame)
+        if (source->update_type == UpdateType::UpdateInLogo ||
+            source->update_type == UpdateType::UpdateInGame)
             for (const std::string& version : source->SplitVersions())
                 if (!FileExists(BundleUtility::GetBundleManifestCachePath(source->name, version)))
                     throw IoError("The catalogue " + source->name + "/" + version + " is not in the cache.");
@@ -73,7 +74,8 @@ Task<Manifest> Save(bool refreshCached) {
     }
 }
 
-void DeleteExpired(const BundleSourceManifest& previous, const BundleSourceManifest& current, const std::string& savedList) {
+void DeleteExpired(const BundleSourceManifest& previous, const BundleSourceManifest& current,
+                   const std::string& savedList) {
     for (const auto& source : previous.sources) {
         const auto successor = current.Get(source->name);
         if (!successor || successor->update_type == UpdateType::UpdateDisabled) {
@@ -88,7 +90,8 @@ void DeleteExpired(const BundleSourceManifest& previous, const BundleSourceManif
 
     if (FolderExists(BundleUtility::ManifestCache()))
         for (const FileEntry& file : ListFiles(BundleUtility::ManifestCache(), Listing::TopOnly))
-            if (const std::string name = FileName(file.path); name.starts_with(SavedListPrefix) && name != savedList)
+            if (const std::string name = FileName(file.path);
+                name.starts_with(SavedListPrefix) && name != savedList)
                 DeleteFile(file.path);
 }
 
@@ -140,7 +143,8 @@ Task<> BundleSourceMgr::Init() {
 }
 
 Task<> BundleSourceMgr::ReadLocalBundleSourceManifest() {
-    SetLocal(OrEmpty(co_await ReadLocalBundleSourceManifest(BundleUtility::GetInternalPath(BundleUtility::SourceManifest))));
+    SetLocal(OrEmpty(co_await ReadLocalBundleSourceManifest(
+        BundleUtility::GetInternalPath(BundleUtility::SourceManifest))));
 }
 
 Task<> BundleSourceMgr::ReadCachedBundleSourceManifest() {
@@ -162,24 +166,30 @@ Task<Manifest> BundleSourceMgr::ReadLocalBundleSourceManifest(std::string manife
 }
 
 Task<Manifest> BundleSourceMgr::ReadCachedBundleSourceManifest(std::string manifestPath) {
-    return RunOnPool([path = std::move(manifestPath)] { return FileExists(path) ? BundleSourceManifest::Deserialize(path) : nullptr; });
+    return RunOnPool([path = std::move(manifestPath)] {
+        return FileExists(path) ? BundleSourceManifest::Deserialize(path) : nullptr;
+    });
 }
 
 std::string BundleSourceMgr::GetCachedSourceManifestPath() {
     const std::string& configured = ResourceSettings::Instance()->appVersion;
     const std::string& version = configured.empty() ? Engine::Application::Facts().version : configured;
     // The settings may have been downloaded, so the version is checked like any name from outside.
-    return CombineBelow(BundleUtility::ManifestCache(), std::string(SavedListPrefix) + ReplaceAll(version, ".", "_"));
+    return CombineBelow(BundleUtility::ManifestCache(),
+                        std::string(SavedListPrefix) + ReplaceAll(version, ".", "_"));
 }
 
-std::shared_ptr<BundleSource> BundleSourceMgr::PlayableVersionOf(const std::shared_ptr<BundleSource>& remote) {
+std::shared_ptr<BundleSource>
+BundleSourceMgr::PlayableVersionOf(const std::shared_ptr<BundleSource>& remote) {
     const UpdateType type = remote->update_type;
     if (type != UpdateType::UpdateInLogo && type != UpdateType::UpdateInGame)
         return remote;
     if (remote->IsDone() && BundleManager::IsAllBundlesInPackOrCached(remote.get()))
         return remote;
     const auto twin = Require(GetState().cached, "The cached source manifest").Get(remote->name);
-    return twin && twin->update_type == type && BundleManager::IsAllBundlesInPackOrCached(twin.get()) ? twin : nullptr;
+    return twin && twin->update_type == type && BundleManager::IsAllBundlesInPackOrCached(twin.get())
+               ? twin
+               : nullptr;
 }
 
 Task<Manifest> BundleSourceMgr::GetValidRemoteBundleSourceManifest() {
@@ -191,7 +201,8 @@ Task<Manifest> BundleSourceMgr::GetValidRemoteBundleSourceManifest() {
 
     const auto valid = std::make_shared<BundleSourceManifest>(remote->sources.size());
     for (const auto& source : remote->sources)
-        if (auto playable = PlayableVersionOf(source); playable && source->update_type != UpdateType::UpdateDisabled)
+        if (auto playable = PlayableVersionOf(source);
+            playable && source->update_type != UpdateType::UpdateDisabled)
             valid->sources.push_back(std::move(playable));
     co_return valid;
 }
@@ -205,7 +216,9 @@ Task<> BundleSourceMgr::ClearExpiredCacheFiles() {
 }
 
 Task<> BundleSourceMgr::CommitUpdate() {
-    const auto isMissing = [](const auto& source) { return source->update_type == UpdateType::UpdateInLogo && !source->IsDone(); };
+    const auto isMissing = [](const auto& source) {
+        return source->update_type == UpdateType::UpdateInLogo && !source->IsDone();
+    };
     if (std::ranges::any_of(RequireRemote()->sources, isMissing))
         co_return;
     const Manifest previous = Cached();

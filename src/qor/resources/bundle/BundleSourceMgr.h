@@ -4,8 +4,8 @@
 
 namespace Qor::ResourceManagement {
 
-/// The three source lists: the package's, the one saved on the device, which says what the next launch plays, and
-/// the server's. Main thread only.
+/// The three source lists: the package's, the one saved on the device, which says what the next launch plays,
+/// and the server's. Main thread only.
 ///
 /// The framework never fetches the server's list; the game does, before it updates:
 ///
@@ -52,8 +52,9 @@ public:
     /// Deletes the catalogues that `Cached` names and `Remote` does not, and the lists of other app versions.
     static Engine::Task<> ClearExpiredCacheFiles();
 
-    /// Moves the device on to the server's version, provided that every catalogue of the logo sources has arrived.
-    /// The list is saved before anything is deleted, so a kill at any point leaves one whole version.
+    /// Moves the device on to the server's version, provided that every catalogue of the logo sources has
+    /// arrived. The list is saved before anything is deleted, so a kill at any point leaves one whole
+    /// version.
     static Engine::Task<> CommitUpdate();
 };
 

@@ -18,9 +18,11 @@ Task<Fetched> Fetch(std::string url) {
     co_return Fetched{transfer->Succeeded() ? body->GetBytes() : nullptr, transfer->Error()};
 }
 
-std::shared_ptr<WebRequest> RequestBundle(const std::string& name, const std::string& hash, std::uint32_t crc, bool autoLoad) {
+std::shared_ptr<WebRequest> RequestBundle(const std::string& name, const std::string& hash, std::uint32_t crc,
+                                          bool autoLoad) {
     try {
-        return WebRequestAssetBundle::GetAssetBundle(BundleUtility::GetBundleUrl(name, hash), hash, crc, autoLoad);
+        return WebRequestAssetBundle::GetAssetBundle(BundleUtility::GetBundleUrl(name, hash), hash, crc,
+                                                     autoLoad);
     } catch (const Base::IndexError& error) {
         return WebRequest::Refused(name, error.Message());
     }

@@ -22,7 +22,8 @@ public:
 
     std::optional<std::string> Get(std::string_view key, std::string_view address) const;
 
-    /// Replaces an earlier path. A group that this or `Merge` makes compares addresses as this table does groups.
+    /// Replaces an earlier path. A group that this or `Merge` makes compares addresses as this table does
+    /// groups.
     void Add(std::string_view key, std::string_view address, std::string path);
     void Merge(const Address* other);
 

@@ -22,14 +22,17 @@ constexpr std::size_t SmallestRecord = 27;
 class Writer {
 public:
     Bytes Write(const BundleDatas& image) {
-        WriteTable(image.Datas, [this](const auto& record) { WriteRecord(Require(record, "A bundle record")); });
-        WriteTable(image.Names, [this](const auto& name) { WriteId(Require(name, "A bundle name").bundleName); });
+        WriteTable(image.Datas,
+                   [this](const auto& record) { WriteRecord(Require(record, "A bundle record")); });
+        WriteTable(image.Names,
+                   [this](const auto& name) { WriteId(Require(name, "A bundle name").bundleName); });
         WriteTable(image.Sprites, [this](const auto& sprite) {
             WriteId(Require(sprite, "A sprite record").atlasPath);
             WriteId(sprite->spriteName);
         });
         WritePaths(image.Atlases);
-        WriteTable(image.Address, [this](const auto& group) { WritePaths(Require(group, "An address group")); });
+        WriteTable(image.Address,
+                   [this](const auto& group) { WritePaths(Require(group, "An address group")); });
 
         BinaryWriter file;
         file.Write<std::int32_t>(image.Version);
@@ -84,7 +87,8 @@ public:
         auto image = std::make_unique<BundleDatas>();
         image->Version = m_Input.Read<std::int32_t>();
         ReadTexts();
-        ReadTable(image->Datas, m_Input.ReadCount(SmallestRecord), [this](auto& name) { return ReadRecord(name); });
+        ReadTable(image->Datas, m_Input.ReadCount(SmallestRecord),
+                  [this](auto& name) { return ReadRecord(name); });
         ReadTable(image->Names, m_Input.ReadCount(2 * IdSize), [this](auto&) { return ReadBundleName(); });
         ReadTable(image->Sprites, m_Input.ReadCount(3 * IdSize),
                   [this](auto&) { return std::make_shared<SpriteInfo>(SpriteInfo{ReadText(), ReadText()}); });
@@ -121,7 +125,9 @@ private:
     const std::string& ReadText() { return TextOf(m_Input.Read<std::int32_t>()); }
 
     /// In the address section a negative count stands for none.
-    std::size_t ReadLenientCount() { return m_Input.CheckCount(std::max(m_Input.Read<std::int32_t>(), 0), 2 * IdSize); }
+    std::size_t ReadLenientCount() {
+        return m_Input.CheckCount(std::max(m_Input.Read<std::int32_t>(), 0), 2 * IdSize);
+    }
 
     template <class Table>
     void ReadTable(Table& table, std::size_t count, auto readValue) {

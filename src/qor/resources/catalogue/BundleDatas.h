@@ -6,8 +6,8 @@
 
 namespace Qor::ResourceManagement {
 
-/// A catalogue file as it is stored, with its reader and writer; docs/formats.md has the layout. Lookups belong to
-/// `BundleManifest`. One thread at a time.
+/// A catalogue file as it is stored, with its reader and writer; docs/formats.md has the layout. Lookups
+/// belong to `BundleManifest`. One thread at a time.
 class BundleDatas {
 public:
     std::int32_t Version = 7;

@@ -105,7 +105,8 @@ std::string BundleManifest::GetAssetPath(const std::string& address) {
     for (const auto& [path, holder] : m_Names) {
         if (EqualsIgnoreCase(path, address)) {
             Meta.Add(address, path);
-            QOR_WARNING(D::cGlobal, "请求的资源路径大小写与实际资源路径不一致:\n请求路径: " + address + "\n资源路径: " + path);
+            QOR_WARNING(D::cGlobal, "请求的资源路径大小写与实际资源路径不一致:\n请求路径: " + address +
+                                        "\n资源路径: " + path);
             return path;
         }
     }
@@ -151,9 +152,10 @@ BundleTable BundleManifest::Diff(const BundleManifest* src, const BundleManifest
     for (const auto& [name, record] : dst->m_Datas) {
         const std::shared_ptr<BundleData> old = src->GetBundleData(name);
         const bool isSame = old && old->bundleHash128() == record->bundleHash128();
-        const bool isSupplied = contentOnly ? isSame
-                                            : (isSame && old->bundleInPack) ||
-                                                  Engine::BundleCache::IsCached(record->bundleHash, record->bundleHash128());
+        const bool isSupplied =
+            contentOnly ? isSame
+                        : (isSame && old->bundleInPack) ||
+                              Engine::BundleCache::IsCached(record->bundleHash, record->bundleHash128());
         if (!isSupplied)
             listed.Add(name, record);
     }

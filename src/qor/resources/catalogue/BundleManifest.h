@@ -4,8 +4,8 @@
 
 namespace Qor::ResourceManagement {
 
-/// A catalogue in use: turns an address or an asset path into a bundle. Bundle, atlas and group names ignore case;
-/// asset paths do not. One thread at a time.
+/// A catalogue in use: turns an address or an asset path into a bundle. Bundle, atlas and group names ignore
+/// case; asset paths do not. One thread at a time.
 class BundleManifest {
 public:
     /// Of the source that this catalogue describes; 0 for the package's.
@@ -15,8 +15,8 @@ public:
     static const std::string& AddressGroup();
     static void SetAddressGroup(std::string group);
 
-    /// Each gives null for a damaged catalogue. Names that differ only in case are an error that the form with a
-    /// view logs, and the others throw, as they do for a missing file.
+    /// Each gives null for a damaged catalogue. Names that differ only in case are an error that the form
+    /// with a view logs, and the others throw, as they do for a missing file.
     static std::shared_ptr<BundleManifest> Create(const Base::MemoryStream& stream);
     static std::shared_ptr<BundleManifest> Create(Base::ByteView bytes);
     static std::shared_ptr<BundleManifest> Create(const Base::Bytes& data);
@@ -33,8 +33,8 @@ public:
     const PathTable& Atlases() const { return m_Atlases; }
     const ResourceManagement::Address& Address() const { return m_Address; }
 
-    /// The real path for an address, a path, or a path in the wrong case; `address` itself when nothing matches,
-    /// which takes a walk over all paths to find out.
+    /// The real path for an address, a path, or a path in the wrong case; `address` itself when nothing
+    /// matches, which takes a walk over all paths to find out.
     std::string GetAssetPath(const std::string& address);
 
     std::shared_ptr<const BundleName> GetBundleName(std::string_view assetPath) const;
@@ -42,8 +42,8 @@ public:
     std::shared_ptr<BundleData> GetBundleData(std::string_view bundleName) const;
     std::string GetAtlasPath(std::string_view atlasName) const;
 
-    /// The other catalogue's entries win. A record that replaces one in the package is marked as in the package
-    /// when its hash is the same, and since records are shared, it is so marked in `manifest` too.
+    /// The other catalogue's entries win. A record that replaces one in the package is marked as in the
+    /// package when its hash is the same, and since records are shared, it is so marked in `manifest` too.
     BundleManifest& Merge(const BundleManifest* manifest);
 
     template <class Table>
@@ -52,8 +52,8 @@ public:
             to.Set(key, value);
     }
 
-    /// The bundles of `dst` that are new or changed; without `contentOnly`, those that neither the package bundles
-    /// of `src` nor the bundle cache supply.
+    /// The bundles of `dst` that are new or changed; without `contentOnly`, those that neither the package
+    /// bundles of `src` nor the bundle cache supply.
     static BundleTable Diff(const BundleManifest* src, const BundleManifest* dst, bool contentOnly);
 
 private:

@@ -23,7 +23,8 @@ std::int32_t HashTable::CalculateHash(std::string_view input) {
 
 void HashTable::Add(std::int32_t id, std::string_view text) {
     if (!m_Table.TryAdd(id, std::string(text)) && m_Table.At(id) != text)
-        throw InvalidDataError(Format("HashTable add failed: {0}, hash conflict with '{1}'", text, m_Table.At(id)));
+        throw InvalidDataError(
+            Format("HashTable add failed: {0}, hash conflict with '{1}'", text, m_Table.At(id)));
 }
 
 bool HashTable::Get(std::int32_t id, std::string& text) const {

@@ -57,7 +57,8 @@ WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> we
     if (m_AutoLoad) {
         // Held here too: a cancel may dispose of this handler during the wait.
         const auto self = webRequest->Handler;
-        const auto loading = m_EngineWebRequest = Engine::AssetBundle::LoadFromFileAsync(webRequest->LocalPath);
+        const auto loading = m_EngineWebRequest =
+            Engine::AssetBundle::LoadFromFileAsync(webRequest->LocalPath);
         if (DownloadUtil::IsRemote(m_Url))
             BundleCache::MarkUsed(BundleCache::NameOf(m_Url), m_Hash128);
         co_await WaitFor(loading, m_Cancellation.get_token());

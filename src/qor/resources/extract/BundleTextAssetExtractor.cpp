@@ -47,7 +47,8 @@ std::vector<std::string> ExtractableAssets(std::string_view bundleName) {
     std::vector<std::string> assets;
     for (const auto& [name, ending] : ExtractingAssetBundlePatterns)
         if (name == bundleName)
-            BundleManager::GetBundleAssets(name, assets, [&](const std::string& path) { return path.ends_with(ending); });
+            BundleManager::GetBundleAssets(name, assets,
+                                           [&](const std::string& path) { return path.ends_with(ending); });
     return assets;
 }
 
@@ -87,7 +88,8 @@ std::vector<std::string> AssetsToExtract(const BundleHashes& index) {
     const auto isMissing = [](const std::string& path) { return !FileExists(ExtractedFile(path)); };
     for (const BundleHash& entry : index.hashes)
         if (const auto own = ExtractableAssets(entry.name);
-            BundleManager::GetHash128(entry.name).ToString() != entry.hash || std::ranges::any_of(own, isMissing))
+            BundleManager::GetHash128(entry.name).ToString() != entry.hash ||
+            std::ranges::any_of(own, isMissing))
             assets.insert(assets.end(), own.begin(), own.end());
     for (const auto& [name, ending] : ExtractingAssetBundlePatterns)
         if (!index.Contains(name))
@@ -175,7 +177,8 @@ private:
     bool m_IsComplete = false;
 };
 
-Task<> LoadAll(std::vector<std::string> assets, std::shared_ptr<Writer> writer, std::function<void(float)> report) {
+Task<> LoadAll(std::vector<std::string> assets, std::shared_ptr<Writer> writer,
+               std::function<void(float)> report) {
     // On every way out, the app's end included, or the worker would wait for ever.
     const EventToken onQuit = Application::Quitting().Add([writer] { writer->Complete(); });
     const ScopeExit complete([&] {

@@ -7,8 +7,8 @@
 
 namespace Qor::ResourceManagement {
 
-/// Copies the text assets of the configuration, localisation and audio-table bundles into plain files, so that the
-/// game can open them without loading a bundle. A later run copies only the bundles that changed.
+/// Copies the text assets of the configuration, localisation and audio-table bundles into plain files, so
+/// that the game can open them without loading a bundle. A later run copies only the bundles that changed.
 ///
 ///     co_await BundleTextAssetExtractor::ExtractAsync(ShowProgress);
 ///     BundleTextAssetExtractor::SetEnable(true);

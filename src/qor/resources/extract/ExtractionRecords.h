@@ -3,8 +3,8 @@
 #include "base/io/BinaryReader.h"
 #include "base/io/BinaryWriter.h"
 
-/// The records of text-asset extraction in their stored forms. A read that fails throws `InvalidDataError` and keeps
-/// what it has read so far.
+/// The records of text-asset extraction in their stored forms. A read that fails throws `InvalidDataError`
+/// and keeps what it has read so far.
 namespace Qor::ResourceManagement {
 
 struct BundleHash {

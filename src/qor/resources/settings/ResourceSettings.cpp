@@ -5,7 +5,8 @@
 namespace Qor::ResourceManagement {
 
 void ResourceSettings::Reflect(Base::Assembly& assembly) {
-    assembly.Class<ResourceSettings, Settings::QorProjectSettingBase>("Qor.ResourceManagement.ResourceSettings")
+    assembly
+        .Class<ResourceSettings, Settings::QorProjectSettingBase>("Qor.ResourceManagement.ResourceSettings")
         .Constructor<>()
         .Field("projectName", &ResourceSettings::projectName)
         .Field("projectRoot", &ResourceSettings::projectRoot)

@@ -8,7 +8,8 @@ class Assembly;
 
 namespace Qor::ResourceManagement {
 
-/// The resource system's project settings. Fields without a comment are only carried for the game and its tools.
+/// The resource system's project settings. Fields without a comment are only carried for the game and its
+/// tools.
 class ResourceSettings final : public Settings::QorProjectSetting<ResourceSettings> {
 public:
     static void Reflect(Base::Assembly& assembly);

@@ -16,8 +16,10 @@ using Engine::Platform;
 namespace Qor::ResourceManagement {
 namespace {
 
-std::string OnServer(std::string_view root, std::string_view folder, std::string_view group, std::string_view file) {
-    return BundleUtility::Under(root, Join({BundleUtility::GetPlatformName().value_or(""), folder, group, file}, "/"));
+std::string OnServer(std::string_view root, std::string_view folder, std::string_view group,
+                     std::string_view file) {
+    return BundleUtility::Under(
+        root, Join({BundleUtility::GetPlatformName().value_or(""), folder, group, file}, "/"));
 }
 
 } // namespace
@@ -55,7 +57,8 @@ std::string BundleUtility::GetBundleUrl(const std::string& bundleName) {
     return GetBundleUrl(bundleName, BundleManager::GetBundleHash(bundleName));
 }
 
-std::shared_ptr<TStringBuilder> BundleUtility::GetBundleUrlUnsafe(std::string_view bundleName, std::string_view bundleHash) {
+std::shared_ptr<TStringBuilder> BundleUtility::GetBundleUrlUnsafe(std::string_view bundleName,
+                                                                  std::string_view bundleHash) {
     const std::string url = GetBundleUrl(bundleName, bundleHash);
     auto builder = TStringBuilderCache::Acquire(512);
     builder->Append(url);
@@ -77,7 +80,8 @@ std::string BundleUtility::GetBundleManifestPath(std::string_view rootPath, std:
     return OnServer(rootPath, BundleSourceMgr::ManifestName, manifestName, version);
 }
 
-std::string BundleUtility::GetBundleManifestCachePath(std::string_view manifestName, std::string_view version) {
+std::string BundleUtility::GetBundleManifestCachePath(std::string_view manifestName,
+                                                      std::string_view version) {
     return Join({ManifestCache(), manifestName, version}, "/");
 }
 
@@ -103,12 +107,14 @@ std::string BundleUtility::Under(std::string_view root, std::string_view rest) {
     return Join({root, rest}, root.ends_with('/') ? "" : "/");
 }
 
-std::string BundleUtility::ConvertToBundleName(std::string_view assetPath, bool merge, std::string_view mergeSuffix) {
+std::string BundleUtility::ConvertToBundleName(std::string_view assetPath, bool merge,
+                                               std::string_view mergeSuffix) {
     const std::string& resRoot = ResourceSettings::Instance()->resRoot;
     if (resRoot.empty())
         throw InvalidOperationError("The resource settings name no resRoot.");
 
-    std::string name = ToLower(ReplaceAll(ReplaceAll(assetPath, Application::Facts().dataPath, ""), resRoot, ""));
+    std::string name =
+        ToLower(ReplaceAll(ReplaceAll(assetPath, Application::Facts().dataPath, ""), resRoot, ""));
     std::ranges::replace_if(name, [](char c) { return c == '\\' || c == '/'; }, '.');
     std::ranges::replace(name, ' ', '_');
     name.erase(0, name.find_first_not_of('.'));
@@ -121,7 +127,8 @@ std::string BundleUtility::ConvertToBundleName(std::string_view assetPath, bool 
 }
 
 std::string BundleUtility::GetStreamedBundleName(std::string_view bundleName) {
-    return IsStreamedAssetBundle(bundleName) ? std::string(bundleName) : ReplaceAll(bundleName, ".ab", StreamedAbExt);
+    return IsStreamedAssetBundle(bundleName) ? std::string(bundleName)
+                                             : ReplaceAll(bundleName, ".ab", StreamedAbExt);
 }
 
 void BundleUtility::TrimTextAssetExt(std::string& path) {

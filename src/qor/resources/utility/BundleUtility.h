@@ -10,8 +10,8 @@ class TStringBuilder;
 
 namespace Qor::ResourceManagement {
 
-/// Where bundles and catalogues lie, and what they are called. Whatever needs the asset root, the settings or the
-/// live catalogue is for the main thread; the rest is safe on any.
+/// Where bundles and catalogues lie, and what they are called. Whatever needs the asset root, the settings or
+/// the live catalogue is for the main thread; the rest is safe on any.
 class BundleUtility {
 public:
     static constexpr std::string_view BundleSaveName = "AssetBundles";
@@ -29,14 +29,16 @@ public:
     static std::string ManifestCache();
 
     static std::optional<std::string> GetPlatformName();
-    static std::optional<std::string> GetPlatformForAssetBundles(Engine::Platform platform, bool isEditor = false);
+    static std::optional<std::string> GetPlatformForAssetBundles(Engine::Platform platform,
+                                                                 bool isEditor = false);
 
     /// "<root>/android/content/01/0123...". Logs and gives "" for an empty hash.
     static std::string GetBundleUrl(std::string_view bundleName, std::string_view bundleHash);
     static std::string GetBundleUrl(const std::string& bundleName);
 
     /// The same in a pooled builder, which the caller disposes.
-    static std::shared_ptr<TStringBuilder> GetBundleUrlUnsafe(std::string_view bundleName, std::string_view bundleHash);
+    static std::shared_ptr<TStringBuilder> GetBundleUrlUnsafe(std::string_view bundleName,
+                                                              std::string_view bundleHash);
     static std::shared_ptr<TStringBuilder> GetBundleUrlUnsafe(const std::string& bundleName);
 
     /// "<root>/android/manifest/Main/12", or "" when a piece is empty.
@@ -56,12 +58,17 @@ public:
     static std::string Under(std::string_view root, std::string_view rest);
 
     /// With `merge`, the name for the asset's whole folder.
-    static std::string ConvertToBundleName(std::string_view assetPath, bool merge, std::string_view mergeSuffix = {});
+    static std::string ConvertToBundleName(std::string_view assetPath, bool merge,
+                                           std::string_view mergeSuffix = {});
     static std::string GetStreamedBundleName(std::string_view bundleName);
-    static bool IsStreamedAssetBundle(std::string_view bundleName) { return bundleName.ends_with(StreamedAbExt); }
+    static bool IsStreamedAssetBundle(std::string_view bundleName) {
+        return bundleName.ends_with(StreamedAbExt);
+    }
 
     /// A ".lua" script is stored as ".lua.bytes".
-    static std::string GetTextAssetExt(std::string_view path) { return path.ends_with(".lua") ? ".bytes" : ""; }
+    static std::string GetTextAssetExt(std::string_view path) {
+        return path.ends_with(".lua") ? ".bytes" : "";
+    }
     static void FixTextAssetExt(std::string& path) { path += GetTextAssetExt(path); }
     static bool HasTextAssetExt(std::string_view path) { return path.ends_with(".lua.bytes"); }
     static void TrimTextAssetExt(std::string& path);
