@@ -11,6 +11,7 @@
 #include "engine/graphics/Window.h"
 #include "qor/common/Module.h"
 #include "qor/evaluator/remote/Module.h"
+#include "qor/hotfix/Module.h"
 #include "qor/log/Module.h"
 #include "qor/network/Module.h"
 #include "qor/resources/Module.h"
@@ -32,6 +33,7 @@ void RegisterModules() {
     Qor::Torsk::RegisterModule();
     RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
+    HotFix::RegisterModule();
     Ocq::RegisterModule();
 }
 
