@@ -1,7 +1,7 @@
 #include "qor/resources/download/WebRequestHandlerAssetBundle.h"
 
-#include "base/Error.h"
 #include "base/io/File.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Waits.h"
 #include "qor/common/D.h"
@@ -15,6 +15,16 @@
 using namespace Engine;
 
 namespace Qor::ResourceManagement {
+
+namespace {
+
+Task<> SignalWhenOver(std::shared_ptr<AssetBundleRequest> load, std::stop_token token, TaskSource<> signal) {
+    // The token comes first: asking a load that has ended makes its bundle, which nobody would unload.
+    co_await WaitUntil([&] { return token.stop_requested() || load->IsDone(); });
+    signal.SetResult();
+}
+
+} // namespace
 
 WebRequestHandlerAssetBundle::WebRequestHandlerAssetBundle(std::string url, const std::string& hash128,
                                                            std::uint32_t crc32, bool autoLoad)
@@ -46,7 +56,6 @@ void WebRequestHandlerAssetBundle::OnDownloadComplete(bool afterDownloading) {
 Task<RetrieveResult>
 WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> webRequest) {
     ThrowIfCancelled(m_Cancellation.get_token());
-    m_AssetBundle = nullptr;
     if (!webRequest || webRequest->Result.Code != ErrorCode::Success)
         co_return RetrieveResult::clear;
 
@@ -54,19 +63,22 @@ WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> we
         if (const std::uint32_t calculated = HashHelper::GetCRC32(webRequest->LocalPath);
             calculated != m_Crc32)
             co_return DiscardDamaged(*webRequest, calculated);
-    if (m_AutoLoad) {
-        // Held here too: a cancel may dispose of this handler during the wait.
-        const auto self = webRequest->Handler;
-        const auto loading = m_EngineWebRequest =
-            Engine::AssetBundle::LoadFromFileAsync(webRequest->LocalPath);
-        if (DownloadUtil::IsRemote(m_Url))
-            BundleCache::MarkUsed(BundleCache::NameOf(m_Url), m_Hash128);
-        co_await WaitFor(loading, m_Cancellation.get_token());
-        m_AssetBundle = loading->Result();
-        if (!m_AssetBundle)
-            co_return RetrieveResult{m_Url, loading->Error(), ErrorCode::Unknown};
-    }
-    co_return RetrieveResult::success;
+    if (!m_AutoLoad)
+        co_return RetrieveResult::success;
+
+    if (!m_Load)
+        StartLoad(webRequest->LocalPath);
+    co_await m_LoadEnded.GetTask();
+    ThrowIfCancelled(m_Cancellation.get_token());
+    m_AssetBundle = m_Load->Result();
+    co_return m_AssetBundle ? RetrieveResult::success : RetrieveResult{m_Url, m_Load->Error()};
+}
+
+void WebRequestHandlerAssetBundle::StartLoad(const std::string& path) {
+    if (DownloadUtil::IsRemote(m_Url))
+        BundleCache::MarkUsed(BundleCache::NameOf(m_Url), m_Hash128);
+    m_Load = Engine::AssetBundle::LoadFromFileAsync(path);
+    SignalWhenOver(m_Load, m_Cancellation.get_token(), m_LoadEnded).Forget();
 }
 
 RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webRequest,
@@ -87,10 +99,10 @@ RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webReque
 }
 
 void WebRequestHandlerAssetBundle::WaitForComplete() {
-    if (!m_EngineWebRequest || m_Cancellation.stop_requested())
+    if (!m_Load || m_Cancellation.stop_requested())
         return;
-    m_EngineWebRequest->Wait();
-    m_AssetBundle = m_EngineWebRequest->Result();
+    m_Load->Wait();
+    m_LoadEnded.SetResult();
 }
 
 } // namespace Qor::ResourceManagement

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleCache.h"
 #include "qor/resources/download/IWebRequestHandler.h"
 
 #include <stop_token>
+
+namespace Engine {
+class AssetBundleRequest;
+}
 
 namespace Qor::ResourceManagement {
 
@@ -40,9 +43,11 @@ public:
 
 private:
     RetrieveResult DiscardDamaged(WebRequest& webRequest, std::uint32_t calculatedCrc) const;
+    void StartLoad(const std::string& path);
 
     Engine::Handle<Engine::AssetBundle> m_AssetBundle;
-    std::shared_ptr<Engine::AssetBundleRequest> m_EngineWebRequest;
+    std::shared_ptr<Engine::AssetBundleRequest> m_Load;
+    Engine::TaskSource<> m_LoadEnded; // Set from a frame or from the blocking wait, whichever sees it first.
     std::stop_source m_Cancellation;
     const std::string m_Url;
     const Engine::Hash128 m_Hash128;

@@ -1,4 +1,6 @@
+#include "base/archive/ZipWriter.h"
 #include "base/io/File.h"
+#include "engine/assets/AssetBundle.h"
 #include "qor/resources/download/CacheWatcher.h"
 #include "qor/resources/download/Crc32.h"
 #include "qor/resources/download/WebRequestAssetBundle.h"
@@ -13,6 +15,13 @@ using namespace Testing;
 using namespace testing;
 
 namespace {
+
+std::string SmallBundle() {
+    ZipWriter archive;
+    archive.Add(AssetBundle::IndexName, AsBytes(R"({"assets": ["a.txt"]})"));
+    archive.Add("a.txt", AsBytes("text"));
+    return std::string(AsText(archive.ToBytes()));
+}
 
 class BundleDownloadTest : public EngineTest {
 protected:
@@ -32,7 +41,7 @@ protected:
 
     HttpServer m_Server;
     const std::string m_Hash = "0123456789abcdef0123456789abcdef";
-    std::string m_Content = NoiseBytes(5000);
+    std::string m_Content = SmallBundle();
     const std::string m_Url = m_Server.Serve("/content/01/" + m_Hash, m_Content);
     const std::string m_Entry = m_Data / ("BundleCache/" + m_Hash + "/" + m_Hash);
 };
@@ -55,6 +64,33 @@ TEST_F(BundleDownloadTest, TwoRequestsFillOneRegisteredEntryThatServesWithoutThe
     DeleteFile(m_Entry + "/__info");
     EXPECT_EQ(Finish(Send(m_Hash)), ErrorCode::Success);
     EXPECT_TRUE(CacheWatcher::IsVersionCached(m_Hash));
+}
+
+TEST_F(BundleDownloadTest, LoadsTheBundleWithFramesOrWithoutAndLaterFromTheCache) {
+    for (const bool blocks : {true, false, true}) {
+        SCOPED_TRACE(blocks);
+        const auto request = Send(m_Hash, true);
+        if (blocks)
+            request->WaitForComplete();
+        EXPECT_EQ(Finish(request), ErrorCode::Success);
+        const Handle<AssetBundle> bundle = WebRequestHandlerAssetBundle::GetContent(request);
+        request->Dispose();
+        EXPECT_EQ(bundle->ReadFile("a.txt"), ToBytes("text"));
+        bundle->Unload(true);
+
+        m_Server.Stop();
+        CacheWatcher::Release();
+        Await(CacheWatcher::Start(false));
+    }
+}
+
+TEST_F(BundleDownloadTest, AFileThatIsNoBundleFailsEvenTheBlockingWait) {
+    m_Server.AnswerNext({.body = "<html>"});
+    const auto request = WebRequestAssetBundle::GetAssetBundle(m_Url, m_Hash, 0, true);
+    request->SendWebRequest().WaitForComplete();
+    EXPECT_EQ(request->Result.Code, ErrorCode::Unknown);
+    EXPECT_THAT(request->Result.Error, HasSubstr(m_Entry));
+    EXPECT_FALSE(WebRequestHandlerAssetBundle::GetContent(request));
 }
 
 TEST_F(BundleDownloadTest, WrongBytesAreDeletedForEveryRequestAndFetchedAgain) {
