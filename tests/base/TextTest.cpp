@@ -1,4 +1,5 @@
 #include "base/Error.h"
+#include "base/text/Base64.h"
 #include "base/text/DateTime.h"
 #include "base/text/Format.h"
 #include "base/text/Parse.h"
@@ -82,4 +83,15 @@ TEST(TextTest, DecodesEveryMarkedEncodingAndReplacesDamage) {
         EXPECT_EQ(DecodeText(AsBytes(bytes)), text);
     EXPECT_TRUE(ToUtf16("中😀") == u"中😀");
     EXPECT_EQ(Utf16Length("中😀"), 3u);
+}
+
+TEST(Base64, RoundTripsAndRefusesBrokenGroups) {
+    for (const auto [plain, text] :
+         {std::pair{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo\xfb\xff\xfe", "Zm9v+//+"}}) {
+        EXPECT_EQ(ToBase64(AsBytes(plain)), text);
+        EXPECT_EQ(FromBase64(text), ToBytes(plain));
+    }
+    EXPECT_EQ(FromBase64(" Zm\r\n8=\t"), ToBytes("fo"));
+    for (const char* text : {"Zg", "Z===", "====", "Zg==Zg==", "Zm9-"})
+        EXPECT_THROW(FromBase64(text), ConversionError) << text;
 }

@@ -211,6 +211,19 @@ TEST_F(ServerTest, NeedsAPrivateKeyAndAFreePort) {
     EXPECT_FALSE(Helper::NetHelper::PortInUse(place.port));
 }
 
+// Datagrams keep the bounds of each write, which a stream would hide.
+TEST_F(ServerTest, SendWritesInSlicesOf200Bytes) {
+    Socket receiver = Socket::Udp(), sender = Socket::Udp();
+    receiver.Bind({IpAddress::Loopback()});
+    sender.Connect(receiver.LocalEndPoint());
+    const auto socket = std::make_shared<SharedSocket>(std::move(sender), EndPoint{});
+    Bytes bytes(441);
+    std::make_shared<TCPConnection>(socket, nullptr, std::make_shared<CPack>(), nullptr, Bytes(16), 0)
+        ->Send(bytes, 0, 441);
+    for (const std::size_t size : {200, 200, 50})
+        ASSERT_EQ(receiver.Receive(bytes).CountOrThrow(), size);
+}
+
 TEST_F(ServerTest, SendsFromManyThreadsStayWholeAndInOrderForASlowReader) {
     constexpr int Senders = 4, Count = 60;
     RawPeer peer = Join(Serve());
