@@ -3,9 +3,11 @@
 #include "base/reflection/Registration.h"
 #include "engine/assets/Module.h"
 #include "qor/common/D.h"
+#include "qor/common/prefs/FilePrefs.h"
 #include "qor/common/scheduling/CoroutineMgr.h"
 #include "qor/common/scheduling/ThreadMgr.h"
 #include "qor/common/scheduling/TimerManager.h"
+#include "qor/common/sdk/SDKBehaviour.h"
 #include "qor/common/settings/QorProjectSetting.h"
 #include "qor/common/settings/SerializedPathAttribute.h"
 
@@ -42,6 +44,20 @@ void RegisterScheduling(Assembly& assembly) {
         .Method("StopAllCoroutines", &CoroutineMgr::StopAllCoroutines);
 }
 
+void RegisterPreferences(Assembly& assembly) {
+    using Prefs::FilePrefs;
+    assembly.Class<FilePrefs>("Qor.Prefs.FilePrefs")
+        .Method("I", &FilePrefs::I, {{"fileName", std::string(FilePrefs::DEFAULT_FILE_NAME)}})
+        .Method("Set", &FilePrefs::Set<Value>, {"key", "value"})
+        .Method("Get", &FilePrefs::Get<std::string>, {"key", "defaultValue"})
+        .Method("Add", &FilePrefs::Add, {"key", "value", "defaultValue"})
+        .Method("HasKey", &FilePrefs::HasKey, {"key"})
+        .Method("GetKeys", &FilePrefs::GetKeys)
+        .Method("DeleteKey", &FilePrefs::DeleteKey, {"key"})
+        .Method("DeleteAll", &FilePrefs::DeleteAll)
+        .Method("Save", &FilePrefs::Save);
+}
+
 void RegisterSettings(Assembly& assembly) {
     using namespace Settings;
     assembly.Class<QorProjectSettingBase, Engine::DataAsset>("Qor.Settings.QorProjectSetting")
@@ -59,7 +75,9 @@ void Common::RegisterModule() {
     Assembly& assembly = Assembly::Define("Qor.Common");
     RegisterLogFacade(assembly);
     RegisterScheduling(assembly);
+    RegisterPreferences(assembly);
     RegisterSettings(assembly);
+    assembly.Class<SDKBehaviour, Engine::Component>("Qor.SDKBehaviour").Constructor<>();
 }
 
 } // namespace Qor

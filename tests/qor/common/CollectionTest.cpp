@@ -1,5 +1,8 @@
 #include "base/reflection/Registration.h"
 #include "base/reflection/Serializer.h"
+#include "qor/common/collections/LinkedDictionary.h"
+#include "qor/common/collections/LinkedHashset.h"
+#include "qor/common/collections/ModifiableDictionary.h"
 #include "qor/common/collections/MultiKeyDictionary.h"
 #include "qor/common/collections/PriorityQueue.h"
 #include "qor/common/collections/SerializableDictionary.h"
@@ -48,6 +51,54 @@ TEST(MultiKeyDictionaryTest, AFirstKeyGoesWithItsLastValueOnly) {
     EXPECT_TRUE(map.Remove("u", "p2"));
     EXPECT_FALSE(map.Remove("read", "p1"));
     EXPECT_THAT(map.Keys(), ElementsAre("read"));
+}
+
+TEST(LinkedCollectionTest, DictionaryPopsTheLeastRecentlyMoved) {
+    LinkedDictionary<std::string, int> map;
+    map.AddLast(1, "a");
+    map.AddLast(2, "b");
+    EXPECT_THROW(map.AddLast(3, "a"), ArgumentError);
+    const auto walk = map.begin();
+    EXPECT_TRUE(map.MoveToLast("a"));
+    EXPECT_THROW(std::ignore = std::next(walk), InvalidOperationError);
+    EXPECT_THAT(map.PopFirstKV(), Pair("b", 2));
+    EXPECT_EQ(map.Remove("a"), 1);
+    EXPECT_THAT(map.PopFirstKV(), Pair("", 0));
+}
+
+TEST(LinkedCollectionTest, SetKeepsAnItemsFirstPlace) {
+    LinkedHashset<int> set{1, 2};
+    EXPECT_FALSE(set.AddFirst(2));
+    EXPECT_EQ(set.AddLastRange({3, 1, 3, 4}), 2);
+    EXPECT_EQ(set.PopLast(), 4);
+    EXPECT_EQ(set.PopFirst(), 1);
+    EXPECT_TRUE(set.MoveToFirst(3));
+    EXPECT_EQ(set.Find([](int item) { return item > 1; }), 3);
+    EXPECT_TRUE(set.Remove(set.First()->Value()));
+    EXPECT_THAT(set, ElementsAre(2));
+    EXPECT_THROW(LinkedHashset<int*>().Add(nullptr), ArgumentNullError);
+}
+
+TEST(ModifiableDictionaryTest, AWalkSurvivesEveryChange) {
+    using Map = ModifiableDictionary<int, char>;
+    for (const auto& [change, expected] : std::vector<std::pair<void (*)(Map&), std::string>>{
+             {[](Map& map) { map.Add(4, 'd'); }, "cba"},
+             {[](Map& map) { map.AddOrUpdate(2, 'B'); }, "cBa"},
+             {[](Map& map) { map.Remove(2); }, "ca"},
+             {[](Map& map) { map.Remove(3), map.Add(4, 'd'); }, "c"},
+             {[](Map& map) { map.Clear(); }, "c"}}) {
+        Map map;
+        for (const int key : {1, 2, 3})
+            map.Add(key, static_cast<char>('a' + key - 1));
+        std::string walked;
+        for (const char value : map.Elements()) {
+            EXPECT_EQ(map.IsDirty(), !walked.empty());
+            if (walked.empty())
+                change(map);
+            walked += value;
+        }
+        EXPECT_EQ(walked, expected);
+    }
 }
 
 class StoredDictionaryTest : public Test {

@@ -1,4 +1,5 @@
 #include "CommonTest.h"
+#include "qor/common/pools/CachePool.h"
 #include "qor/common/pools/KeyedObjectPool.h"
 #include "qor/common/pools/SafeStaticPools.h"
 #include "qor/common/pools/StaticPools.h"
@@ -108,6 +109,32 @@ TEST_F(PoolTest, SafePoolNeverSharesOrDestroysAnElementThatIsOut) {
                     pool.Clear();
             }
         });
+}
+
+TEST_F(PoolTest, CachePoolEvictsTheLeastRecentlyReleasedCategory) {
+    std::vector<int> destroyed;
+    CachePool<int, int> pool(
+        2, 1, [](int data) { return -data; }, [&](int ob) { destroyed.push_back(ob); },
+        [](int ob) { return ob != 99; });
+    pool.Release("a", 1);
+    pool.Release("b", 2);
+    pool.Release("a", 3);
+    pool.Release("z", 99);
+    pool.SafeRelease("c", 4);
+    EXPECT_THAT(destroyed, ElementsAre(3, 99, 2));
+    EXPECT_EQ(pool.Get("a", 7), 1);
+    EXPECT_EQ(pool.SafeGet("a", 7), -7);
+}
+
+TEST_F(PoolTest, CachePoolNeverKeepsAnObjectWhoseDestructionThrew) {
+    CachePool<int, int> pool(5, 5, {}, [](int) { throw Base::Error("stuck"); });
+    for (const char* category : {"a", "b"})
+        for (const int ob : {1, 2})
+            pool.Release(category, ob);
+    pool.RemoveType("b");
+    EXPECT_THAT(TakeErrors(), AllOf(SizeIs(2), Each(StartsWith("typename b, e.msg = stuck"))));
+    EXPECT_THROW(pool.ClearAll(), Base::Error);
+    EXPECT_EQ(pool.Get("a", 0), 1);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "CommonTest.h"
+#include "base/io/File.h"
 #include "base/reflection/Registration.h"
+#include "engine/assemblies/AssemblyLoader.h"
+#include "modules/Shared.h"
 #include "qor/common/Singleton.h"
 #include "qor/common/SingletonComponent.h"
+#include "qor/common/pools/StaticPools.h"
 #include "qor/common/settings/ProjectSettings.h"
 #include "qor/common/settings/SerializedPathAttribute.h"
 
@@ -100,6 +104,15 @@ TEST_F(SingletonTest, ACleanedInstanceIsReplacedAndStaysValid) {
     first.CleanInstance();
     EXPECT_EQ(Purse::I().coins, 0);
     EXPECT_EQ(first.coins, 3);
+}
+
+TEST_F(SingletonTest, ALoadedAssemblySharesTheHostsSingletonsAndPools) {
+    Scoreboard::I().points = 100;
+    const auto pooled = Utility::Pool<Scoreboard>::Get();
+    Utility::Pool<Scoreboard>::Release(pooled);
+    AssemblyLoader::Load(Base::ReadAllBytes(Testing::BuildPath("assemblies/CommonUser.dll.bytes")));
+    EXPECT_EQ(Scoreboard::I().points, 110);
+    EXPECT_EQ(pooled->points, 5);
 }
 
 TEST_F(SingletonTest, TheNewestLivingComponentIsTheInstance) {

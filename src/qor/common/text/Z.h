@@ -38,16 +38,18 @@ public:
     }
 
 private:
-    /// Passes on the values whose `tresk` already reads as their standard text.
+    /// Something that a `tresk` can refer to and that reads as the value's standard text.
     template <class T>
     static decltype(auto) Standard(T& value) {
         using Plain = std::remove_const_t<T>;
-        constexpr bool isInteger = std::integral<Plain> && !std::same_as<Plain, char> &&
-                                   !std::same_as<Plain, char16_t> && !std::same_as<Plain, char32_t>;
-        if constexpr (std::same_as<T, const tresk>)
+        constexpr bool isNumber = std::integral<Plain> && !std::same_as<Plain, bool> &&
+                                  !std::same_as<Plain, char> && !std::same_as<Plain, char16_t> &&
+                                  !std::same_as<Plain, char32_t>;
+        if constexpr (isNumber)
+            return NumberText(+value);
+        else if constexpr (std::same_as<T, const tresk>)
             return value.ToString();
-        else if constexpr (isInteger || std::convertible_to<T&, std::string_view> ||
-                           std::is_null_pointer_v<Plain>)
+        else if constexpr (std::convertible_to<T&, std::string_view> || std::is_null_pointer_v<Plain>)
             return (value);
         else if constexpr (std::same_as<Plain, treskHandler>)
             return value.ToString().value_or(std::string());

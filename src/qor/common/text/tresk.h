@@ -63,6 +63,7 @@ public:
     tresk(const std::string& value) : tresk(std::string_view(value)) {}
     tresk(const char* value) : tresk(value ? std::string_view(value) : std::string_view()) {}
     tresk(std::nullptr_t) : tresk(std::string_view()) {}
+    tresk(const NumberText& value) : tresk(value.View()) {}
     tresk(std::string&& value) : m_Value(std::move(value)), m_IsShallow(true) {}
     /// Throws `NotSupportedError` unless `shallow`.
     tresk(std::string_view value, bool shallow);
@@ -92,7 +93,6 @@ public:
     template <class... Args>
         requires(sizeof...(Args) >= 1 && sizeof...(Args) <= MaxArguments)
     static treskHandler Format(Pattern input, Args&&... args) {
-        CheckMainThread();
         return FormatSlots(input.Text(), {Slot(std::forward<Args>(args))...});
     }
 
