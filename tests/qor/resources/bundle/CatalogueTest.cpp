@@ -1,0 +1,133 @@
+#include "BundleTest.h"
+#include "base/archive/ZipReader.h"
+#include "base/archive/ZipWriter.h"
+#include "base/io/File.h"
+#include "qor/common/D.h"
+#include "qor/resources/PathManager.h"
+#include "support/Process.h"
+
+using namespace Base;
+using namespace Qor::ResourceManagement;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::SizeIs;
+
+namespace {
+
+// Worked out by hand: one bundle "b" that depends on "d", its asset "p", a sprite, an atlas and an address.
+// clang-format off
+constexpr std::string_view SmallCatalogue =
+    "07000000" "05000000" "0000000000" "010000000162" "020000000164" "030000000170" "040000000174"
+    "01000000" "01000000" "0168" "01" "00" "00000000" "01000000" "02000000" "0900000000000000" "efbeadde"
+    "01000000" "03000000" "01000000"
+    "01000000" "03000000" "04000000" "02000000"
+    "01000000" "02000000" "04000000"
+    "01000000" "00000000" "01000000" "04000000" "03000000";
+// clang-format on
+
+Bytes Zipped(ByteView entry) {
+    ZipWriter archive;
+    archive.Add("any name", entry, ZipWriter::Stored);
+    return archive.ToBytes();
+}
+
+std::shared_ptr<BundleManifest> CatalogueOf(char hashDigit, bool inPack) {
+    BundleDatas image;
+    image.Datas.Add("Ui.ab", std::make_shared<BundleData>(BundleData{.bundleHash = std::string(32, hashDigit),
+                                                                     .bundleInPack = inPack}));
+    auto manifest = std::make_shared<BundleManifest>();
+    manifest->ReadFromData(&image);
+    return manifest;
+}
+
+class CatalogueTest : public Testing::BundleTest {
+protected:
+    CatalogueTest() {
+        Qor::D::SetIsLogAll(true);
+        Qor::D::SetLog2DebugAlways(true);
+        TakeMessages();
+    }
+};
+
+TEST_F(CatalogueTest, ReadsAndWritesTheDocumentedBytes) {
+    const auto image = BundleDatas::Deserialize(MemoryStream(Zipped(FromHex(SmallCatalogue))));
+    ASSERT_TRUE(image);
+    const BundleData& record = *image->Datas.At("b");
+    EXPECT_EQ(std::tie(record.bundleHash, record.bundleInPack, record.bundleSize, record.bundleCrc),
+              std::tuple("h", true, 9, 0xdeadbeef));
+    EXPECT_THAT(record.bundleDependencies, ElementsAre("d"));
+    EXPECT_EQ(image->Sprites.At("p")->atlasPath, "t");
+    EXPECT_EQ(image->Address.Get("", "t"), "p");
+
+    BundleDatas::Serialize(m_Work / "catalogue", *image);
+    EXPECT_EQ(ToHex(AsBytes(Testing::RunCommand("unzip -p " + m_Work / "catalogue" + " BundleDatas").output)),
+              SmallCatalogue);
+
+    const auto list = BundleSourceManifest::Deserialize(Zipped(FromHex("01000000014d0531302c20390207")));
+    EXPECT_EQ(list->Get("M")->LatestVersion(), "10");
+    BundleSourceManifest::Serialize(m_Work / "list", *list);
+    EXPECT_EQ(ToHex(ZipReader::FromFile(m_Work / "list").Read("BundleDatas")),
+              "01000000014d0531302c20390201");
+}
+
+TEST_F(CatalogueTest, AnyDamageGivesNoCatalogueAndOneLine) {
+    const Bytes good = FromHex(SmallCatalogue);
+    std::vector<Bytes> files{ToBytes("no archive")};
+    for (std::size_t length = 0; length < good.size(); ++length)
+        files.push_back(Zipped(ByteView(good).first(length)));
+    const std::pair<const char*, const char*> edits[] = {
+        {"0700000005000000", "07000000ffffff7f"},                 // Endless texts.
+        {"020000000164", "010000000164"},                         // An id with two texts.
+        {"040000000174", "090000000174"},                         // An id with none.
+        {"efbeadde01000000", "efbeadde020000000300000001000000"}, // An asset twice.
+    };
+    for (const auto& [from, to] : edits)
+        files.push_back(Zipped(FromHex(ReplaceAll(SmallCatalogue, from, to))));
+
+    for (const Bytes& file : files) {
+        EXPECT_FALSE(BundleManifest::Create(file));
+        EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr("Deserialize bundleDatas failed: ")));
+    }
+}
+
+TEST_F(CatalogueTest, ResolvesAddressesThenPathsThenOtherCase) {
+    const auto manifest = BundleManifest::Create(Zipped(FromHex(SmallCatalogue)));
+    for (const auto& [asked, path] : {std::pair("t", "p"), {"p", "p"}, {"P", "p"}, {"P", "p"}, {"T", "T"}})
+        EXPECT_EQ(manifest->GetAssetPath(asked), path);
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr("请求路径: P\n资源路径: p")));
+    EXPECT_TRUE(manifest->GetBundleData("B"));
+    EXPECT_FALSE(manifest->GetBundleName("P"));
+
+    BundleManifest::SetAddressGroup("other");
+    EXPECT_EQ(manifest->GetAssetPath("t"), "t");
+}
+
+TEST_F(CatalogueTest, ABundleStaysInThePackageOnlyWhileItsHashDoes) {
+    const auto live = CatalogueOf('a', true);
+    EXPECT_TRUE(live->Merge(CatalogueOf('A', false).get()).GetBundleData("ui.ab")->bundleInPack);
+    EXPECT_THAT(BundleManifest::Diff(live.get(), CatalogueOf('a', false).get(), false), SizeIs(0));
+    EXPECT_THAT(BundleManifest::Diff(live.get(), CatalogueOf('b', false).get(), true), SizeIs(1));
+    EXPECT_FALSE(live->Merge(CatalogueOf('b', false).get()).GetBundleData("ui.ab")->bundleInPack);
+}
+
+TEST_F(CatalogueTest, NamesAndPathsFollowTheLayout) {
+    Qor::ResourceMgr::SetRootPath("R/");
+    PathManager::Initialize();
+    PathManager::RegisterAssetSource(AssetSource::RemoteDynamic, "D");
+    const std::pair<std::string, std::string> cases[] = {
+        {BundleUtility::GetBundleUrl("x", "0123"), "R/android/content/01/0123"},
+        {BundleUtility::GetBundleManifestPath("R", "Main", "12"), "R/android/manifest/Main/12"},
+        {BundleUtility::GetBundleManifestPath("Main", ""), ""},
+        {BundleUtility::ConvertToBundleName("Assets/Q7/Res/My Ui\\Icon.png", false), "my_ui.icon.png.ab"},
+        {BundleUtility::ConvertToBundleName("Assets/Q7/Res/Ui/Icon.png", true, "m"), "ui.merge.ab"},
+        {BundleUtility::ConvertToBundleName("Icon.png", true), "icon.ab"},
+        {BundleUtility::GetStreamedBundleName("a.ab.ab"), "a.__streamed.ab.__streamed.ab"},
+        {BundleManager::ConvertEditorPathToBundleName("UI/a.png"), "assets.UI.a.png.ab"},
+        {PathManager::GetFullPath(AssetSource::RemoteDynamic, "x"), "D/DynamicLoadAssetBundles/x"},
+    };
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
+    EXPECT_EQ(BundleUtility::CalculateHash("A", false), 1644206662);
+}
+
+} // namespace
