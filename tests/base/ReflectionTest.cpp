@@ -95,6 +95,8 @@ TEST_F(ReflectionTest, BoxesUnderTheMostDerivedTypeAndAdjustsPointers) {
     EXPECT_THROW(m_Value.As<Point>(), InvalidCastError);
     EXPECT_THROW(Value().As<Dog&>(), NullReferenceError);
     EXPECT_EQ(&TypeOf<long long>(), Type::Find("System.Int64"));
+    // The list was described, as a field of Dog, before its element had a name.
+    EXPECT_EQ(TypeOf<decltype(Dog::friends)>().FullName(), "System.Collections.Generic.List`1[Zoo.Animal]");
 }
 
 TEST_F(ReflectionTest, LookupsHonourAccessAndInheritance) {

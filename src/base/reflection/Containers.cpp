@@ -50,8 +50,9 @@ void AddGrowth(TypeBuilder& builder, const Type& type) {
     builder.AddConstructor(std::move(make), {});
 
     const Invoker add = [&type](const Value& self, std::span<Value> arguments) {
-        const Value key = arguments.size() == 2 ? arguments.front() : Value();
-        if (key && type.Shape().find(self.Cast(type), key))
+        const bool isMap = type.Kind() == TypeKind::Map;
+        const Value key = isMap ? arguments.front() : Value();
+        if (isMap && type.Shape().find(self.Cast(type), key))
             throw ArgumentError("The table already has an entry with this key.");
         type.Shape().add(self.Cast(type), key, arguments.back());
         return Value();

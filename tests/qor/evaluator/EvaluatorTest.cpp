@@ -202,6 +202,8 @@ TEST_F(EvaluatorTest, CollectionsAndExtensionMethods) {
         {R"(d.Add("k", 2147483648))", "<void>"},
         {R"(d.Add("k", 2147483649))", "The table already has an entry with this key."},
         {R"(d["k"] + d.Count)", "2147483649"},
+        {R"(d.Add("", null))", "<void>"},
+        {"d.Add(null, null)", "The table already has an entry with this key."},
         {R"(d["x"])", "The key 'x' is not in the table."},
         {"l = new List<int>()", "System.Collections.Generic.List`1[System.Int32]"},
         {"l.Add(21)", "<void>"},
