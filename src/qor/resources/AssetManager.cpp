@@ -5,13 +5,13 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Waits.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "qor/resources/PathManager.h"
 #include "qor/resources/asset/AssetMgrImpl_AB.h"
 #include "qor/resources/asset/AssetMgrProxy.h"
 #include "qor/resources/asset/ScenePackageAssetAsync.h"
 #include "qor/resources/asset/SpriteAtlasLoader.h"
 #include "qor/resources/bundle/BundleManager.h"
 #include "qor/resources/bundle/BundleSourceMgr.h"
-#include "qor/resources/PathManager.h"
 #include "qor/resources/settings/ResourceSettings.h"
 
 #include <set>
@@ -178,7 +178,8 @@ Task<> AssetManager::OnPostUpdateChanges() {
 }
 
 std::shared_ptr<Asset> AssetManager::LoadAsset(const std::string& path, const Base::Type& type,
-                                               AssetCallback onLoaded, bool asyncMode, bool returnOnCacheHit) {
+                                               AssetCallback onLoaded, bool asyncMode,
+                                               bool returnOnCacheHit) {
     std::shared_ptr<Asset> asset = FindOrCreate(path, type, asyncMode);
     asset->Load();
     if (asyncMode && !(returnOnCacheHit && asset->isDone())) {

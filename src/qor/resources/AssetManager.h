@@ -16,8 +16,8 @@ class AssetManager {
 public:
     using Table = Base::OrderedMap<std::string, std::shared_ptr<Asset>>;
     using AssetCallback = std::function<void(const std::shared_ptr<Asset>&)>;
-    using LoadHook =
-        std::function<void(const std::string& path, const Base::Type& type, bool async, int locallyAvailable)>;
+    using LoadHook = std::function<void(const std::string& path, const Base::Type& type, bool async,
+                                        int locallyAvailable)>;
     using LoadedHook = std::function<void(const std::string& assetPath)>;
     using UpdateTypes = IAssetMgrImpl::UpdateTypes;
     using ProgressCallback = IAssetMgrImpl::ProgressCallback;

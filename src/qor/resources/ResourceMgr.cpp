@@ -84,7 +84,8 @@ Task<> ResourceMgr::PullManifest(AssetManager::UpdateTypes updateTypes) {
 }
 
 Task<> ResourceMgr::UpdateChanges(AssetManager::ProgressCallback onDownloading,
-                                  AssetManager::FinishCallback onFinished, AssetManager::ErrorCallback error) {
+                                  AssetManager::FinishCallback onFinished,
+                                  AssetManager::ErrorCallback error) {
     return AssetManager::UpdateChanges(std::move(onDownloading), std::move(onFinished), std::move(error));
 }
 

@@ -102,7 +102,8 @@ public:
                                 AssetManager::FinishCallback onFinished, AssetManager::ErrorCallback error);
 
     /// A bundle has arrived. The speed is in kilobytes a second, the size in bytes.
-    static Base::Event<const std::string& /*url*/, float /*speed*/, std::uint64_t /*size*/>& AssetDownloaded();
+    static Base::Event<const std::string& /*url*/, float /*speed*/, std::uint64_t /*size*/>&
+    AssetDownloaded();
     static void TraceAssetDownload(const std::string& url, float speed, std::uint64_t size);
 
     // Typed loads. A failed load, or an asset of another type, gives null.
@@ -170,7 +171,8 @@ public:
     static void Unload(const Handle<Engine::SceneObject>& obj, float delayTime);
 
     static Task<> LoadSceneAsync(std::string path, Engine::SceneLoadMode mode);
-    static void LoadSceneAsync(std::string path, Engine::SceneLoadMode mode, std::function<void()> onComplete);
+    static void LoadSceneAsync(std::string path, Engine::SceneLoadMode mode,
+                               std::function<void()> onComplete);
     static Task<> UnloadSceneAsync(std::string path);
     static void UnloadScene(std::string path);
 
@@ -220,7 +222,8 @@ public:
 
     // Web assets; see `WebAssetManager`.
 
-    static std::shared_ptr<WebAsset> LoadWebAssetBytes(const std::string& url, const std::string& version = {},
+    static std::shared_ptr<WebAsset> LoadWebAssetBytes(const std::string& url,
+                                                       const std::string& version = {},
                                                        std::function<void(Base::SharedBytes)> onLoaded = {});
     static std::shared_ptr<WebAsset> LoadWebTexture(const std::string& url, const std::string& version = {},
                                                     Callback<Engine::Texture> onLoad = {});

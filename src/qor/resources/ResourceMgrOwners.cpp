@@ -33,7 +33,8 @@ AssetBinding& BindingComponentOf(const Handle<SceneObject>& owner) {
         if (const auto binding = child->GetComponent<AssetBinding>())
             return *binding;
 
-    // Added before the child goes under an owner that may be inactive: only a woken component hears of its end.
+    // Added before the child goes under an owner that may be inactive: only a woken component hears of its
+    // end.
     const auto child = SceneObject::Create("AssetBinding");
     const auto binding = child->AddComponent<AssetBinding>();
     child->SetParent(owner);

@@ -13,7 +13,8 @@ template <class T>
 class AssetLoadRequest : public std::enable_shared_from_this<AssetLoadRequest<T>> {
 public:
     static std::shared_ptr<AssetLoadRequest> Get(std::string assetPath, AssetOwner owner) {
-        return std::shared_ptr<AssetLoadRequest>(new AssetLoadRequest(std::move(assetPath), std::move(owner)));
+        return std::shared_ptr<AssetLoadRequest>(
+            new AssetLoadRequest(std::move(assetPath), std::move(owner)));
     }
 
     /// Set when `LoadAsync` ends, and by nothing else.

@@ -55,8 +55,8 @@ Task<> AssetMgrImpl_AB::UpdateChanges(ProgressCallback onDownloading, FinishCall
 
 bool AssetMgrImpl_AB::Exists(const std::string& path, bool localExist) {
     const std::string bundle = BundleOf(path);
-    return !bundle.empty() &&
-           (!localExist || BundleManager::IsBundleInPackOrCached(bundle, BundleManager::GetBundleHash(bundle)));
+    return !bundle.empty() && (!localExist || BundleManager::IsBundleInPackOrCached(
+                                                  bundle, BundleManager::GetBundleHash(bundle)));
 }
 
 std::shared_ptr<Asset> AssetMgrImpl_AB::CreateAsset(const std::string& path, const Base::Type& type,

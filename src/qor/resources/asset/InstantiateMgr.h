@@ -19,8 +19,8 @@ public:
     /// Clones `obj`: at once unless `framing` queues it, and then the higher priority first. A missing `obj`
     /// gives null without a call of `onOver`.
     Engine::Task<Engine::Handle<Engine::SceneObject>> Add(Engine::Handle<Engine::SceneObject> obj,
-                                                          InstantiateTask::Handler onOver, bool framing = true,
-                                                          int priority = 0);
+                                                          InstantiateTask::Handler onOver,
+                                                          bool framing = true, int priority = 0);
 
 private:
     void Update();

@@ -14,6 +14,9 @@ Handle<MultipleSprite> MultipleSprite::Create(std::span<const Handle<AssetObject
         else if (!sheet->m_Texture)
             sheet->m_Texture = object.As<Texture>();
     }
+    // A ".sheet" file links to its texture, which is then not among its own objects.
+    if (!sheet->m_Texture && !sheet->spriteList.empty())
+        sheet->m_Texture = sheet->spriteList.begin()->second->GetTexture();
     return sheet;
 }
 

@@ -13,7 +13,8 @@ namespace Qor::ResourceManagement {
 class MultipleSprite final : public Engine::DataAsset {
 public:
     /// Takes the first texture, and the first sprite of each name. Null when there are no objects.
-    static Engine::Handle<MultipleSprite> Create(std::span<const Engine::Handle<Engine::AssetObject>> objects);
+    static Engine::Handle<MultipleSprite>
+    Create(std::span<const Engine::Handle<Engine::AssetObject>> objects);
 
     const Engine::Handle<Engine::Texture>& texture() const { return m_Texture; }
 

@@ -10,7 +10,9 @@ struct DisplayKeyPath {
     std::int32_t key = 0;
     std::string objPath;
 
-    std::string ToString() const { return "DisplayPath[key:" + std::to_string(key) + ", obj:" + objPath + "]"; }
+    std::string ToString() const {
+        return "DisplayPath[key:" + std::to_string(key) + ", obj:" + objPath + "]";
+    }
 };
 
 using PathDictionary = Qor::SerializabledSortedDictionary<std::int32_t, DisplayKeyPath>;
