@@ -4,8 +4,10 @@
 #include "engine/ui/Module.h"
 #include "qor/common/Module.h"
 #include "qor/resources/asset/AssetTypes.h"
+#include "qor/resources/bundle/BundleSource.h"
 #include "qor/resources/download/DownloadTypes.h"
 #include "qor/resources/settings/ResourceSettings.h"
+#include "qor/resources/streaming/StreamingTypes.h"
 #include "qor/resources/utility/HookSpriteTextures.h"
 #include "qor/resources/webassets/WebAssetTypes.h"
 
@@ -20,8 +22,15 @@ void RegisterModule() {
 
     Base::Assembly& assembly = Base::Assembly::Define("Qor.Resources");
     ResourceSettings::Reflect(assembly);
+    assembly.Enum<UpdateType>("Qor.ResourceManagement.UpdateType",
+                              {{"UpdateDisabled", UpdateType::UpdateDisabled},
+                               {"UpdateOnDemand", UpdateType::UpdateOnDemand},
+                               {"UpdateInLogo", UpdateType::UpdateInLogo},
+                               {"UpdateInGame", UpdateType::UpdateInGame},
+                               {"UpdateInStore", UpdateType::UpdateInStore}});
     RegisterDownloadTypes(assembly);
     RegisterAssetTypes(assembly);
+    RegisterStreamingTypes(assembly);
     RegisterWebAssetTypes(assembly);
     assembly.Class<HookSpriteTextures, Engine::Component>("Qor.ResourceManagement.HookSpriteTextures")
         .Constructor<>();

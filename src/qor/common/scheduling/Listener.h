@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <variant>
 
@@ -34,6 +36,15 @@ public:
 
     explicit operator bool() const { return m_Key.index() != 0; }
     bool IsText() const { return std::holds_alternative<std::string>(m_Key); }
+
+    /// The text, or what tells the object from others.
+    std::string ToString() const {
+        if (const auto* address = std::get_if<const void*>(&m_Key))
+            return fmt::format("{}", *address);
+        if (const auto* id = std::get_if<Engine::ObjectId>(&m_Key))
+            return fmt::format("#{}", *id);
+        return IsText() ? std::get<std::string>(m_Key) : std::string();
+    }
 
     bool operator==(const Listener&) const = default;
     std::size_t Hash() const { return std::hash<Key>()(m_Key); }
