@@ -1,3 +1,4 @@
+#include "DesktopJavaBridge.h"
 #include "Options.h"
 #include "Package.h"
 #include "base/Error.h"
@@ -9,6 +10,7 @@
 #include "engine/graphics/Module.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Window.h"
+#include "qor/boot/Module.h"
 #include "qor/common/Module.h"
 #include "qor/evaluator/remote/Module.h"
 #include "qor/hotfix/Module.h"
@@ -34,6 +36,7 @@ void RegisterModules() {
     RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
     HotFix::RegisterModule();
+    Boot::RegisterModule();
     Ocq::RegisterModule();
 }
 
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     for (const int signal : {SIGINT, SIGTERM})
         std::signal(signal, [](int) { Application::RequestQuit(); });
     std::signal(SIGPIPE, SIG_IGN);
+    JavaBridge::Install(std::make_shared<Player::DesktopJavaBridge>(argv));
 
     try {
         Play(options);

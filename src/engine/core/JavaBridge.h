@@ -28,6 +28,7 @@ public:
     virtual ~JavaBridge() = default;
 
     virtual JavaObject CurrentActivity() = 0;
+    virtual JavaObject Construct(const std::string& className, const Arguments& arguments) = 0;
     virtual JavaValue GetStaticField(const std::string& className, const std::string& field) = 0;
     virtual JavaValue CallStatic(const std::string& className, const std::string& method,
                                  const Arguments& arguments) = 0;

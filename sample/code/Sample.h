@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Task.h"
+#include "engine/graphics/Material.h"
+
+/// The steps of the sample, a file each. HotFixLogicMain.cpp puts them in order.
+namespace Sample {
+
+/// Starts the framework's services and calls them every frame, which it leaves to the game.
+void StartDriver();
+
+/// Fetches the list of what the asset server has. False when that cannot be reached.
+Engine::Task<bool> ConnectToServer();
+
+/// Downloads the server's version. True when the next launch will play another one than this launch.
+Engine::Task<bool> UpdateContent();
+
+/// Downloads the harbour in the background and loads the paint of its crate. Null when the download fails.
+Engine::Task<Engine::Handle<Engine::Material>> StreamHarbour();
+
+/// Replaces the loading view with a turning crate.
+void ShowStage();
+void PaintCrate(const Engine::Handle<Engine::Material>& paint);
+
+} // namespace Sample

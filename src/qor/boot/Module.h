@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Boot {
+
+/// Registers the boot component and its configuration, and the modules that it starts. Safe to call again.
+void RegisterModule();
+
+} // namespace Boot
