@@ -79,6 +79,31 @@ private:
     BinaryWriter m_Sections;
 };
 
+/// The string table of a file being read. Our writer numbers its texts in order, and those stay where they
+/// lie in the file; only a file with other ids pays for a `HashTable`.
+class StoredTexts {
+public:
+    void Add(std::int32_t id, std::string_view text) {
+        if (std::cmp_equal(id, m_InOrder.size()) && m_Others.Count() == 1)
+            return m_InOrder.push_back(text);
+        if (IsInOrder(id) && (*this)[id] == text)
+            return;
+        if (IsInOrder(id))
+            m_Others.Add(id, (*this)[id]); // For the conflict to be reported.
+        m_Others.Add(id, text);
+    }
+
+    std::string_view operator[](std::int32_t id) const {
+        return IsInOrder(id) ? m_InOrder[static_cast<std::size_t>(id)] : m_Others[id];
+    }
+
+private:
+    bool IsInOrder(std::int32_t id) const { return id >= 0 && std::cmp_less(id, m_InOrder.size()); }
+
+    std::vector<std::string_view> m_InOrder{""};
+    HashTable m_Others{true, false};
+};
+
 class Reader {
 public:
     explicit Reader(ByteView content) : m_Input(content), m_TextBudget(LongestExpansion * content.size()) {}
@@ -90,8 +115,9 @@ public:
         ReadTable(image->Datas, m_Input.ReadCount(SmallestRecord),
                   [this](auto& name) { return ReadRecord(name); });
         ReadTable(image->Names, m_Input.ReadCount(2 * IdSize), [this](auto&) { return ReadBundleName(); });
-        ReadTable(image->Sprites, m_Input.ReadCount(3 * IdSize),
-                  [this](auto&) { return std::make_shared<SpriteInfo>(SpriteInfo{ReadText(), ReadText()}); });
+        ReadTable(image->Sprites, m_Input.ReadCount(3 * IdSize), [this](auto&) {
+            return std::make_shared<SpriteInfo>(SpriteInfo{std::string(ReadText()), std::string(ReadText())});
+        });
         ReadPaths(image->Atlases, m_Input.ReadCount(2 * IdSize));
         ReadTable<Address::OrderedMap>(image->Address, ReadLenientCount(), [this](auto&) {
             auto group = std::make_shared<AddressableNames>();
@@ -107,22 +133,21 @@ private:
 
     void ReadTexts() {
         const std::size_t count = m_Input.ReadCount(IdSize + 1);
-        m_Texts = HashTable(count, true, false);
         for (std::size_t i = 0; i < count; ++i) {
             const auto id = m_Input.Read<std::int32_t>();
             m_Texts.Add(id, m_Input.ReadTextView());
         }
     }
 
-    const std::string& TextOf(std::int32_t id) {
-        const std::string& text = m_Texts[id];
+    std::string_view TextOf(std::int32_t id) {
+        const std::string_view text = m_Texts[id];
         if (text.size() > m_TextBudget)
             throw InvalidDataError("The catalogue repeats its texts beyond reason.");
         m_TextBudget -= text.size();
         return text;
     }
 
-    const std::string& ReadText() { return TextOf(m_Input.Read<std::int32_t>()); }
+    std::string_view ReadText() { return TextOf(m_Input.Read<std::int32_t>()); }
 
     /// In the address section a negative count stands for none.
     std::size_t ReadLenientCount() {
@@ -133,16 +158,16 @@ private:
     void ReadTable(Table& table, std::size_t count, auto readValue) {
         table.Reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string& key = ReadText();
+            const std::string_view key = ReadText();
             table.Add(key, readValue(key));
         }
     }
 
     void ReadPaths(PathTable& paths, std::size_t count) {
-        ReadTable(paths, count, [this](auto&) { return ReadText(); });
+        ReadTable(paths, count, [this](auto&) { return std::string(ReadText()); });
     }
 
-    std::shared_ptr<BundleData> ReadRecord(const std::string& name) {
+    std::shared_ptr<BundleData> ReadRecord(std::string_view name) {
         auto record = std::make_shared<BundleData>();
         record->bundleName = name;
         record->bundleHash = m_Input.ReadText();
@@ -162,13 +187,13 @@ private:
         const auto id = m_Input.Read<std::int32_t>();
         std::shared_ptr<const BundleName>& name = m_BundleNames[id];
         if (!name)
-            name = std::make_shared<BundleName>(TextOf(id));
+            name = std::make_shared<BundleName>(std::string(TextOf(id)));
         return name;
     }
 
     BinaryReader m_Input;
     std::uint64_t m_TextBudget;
-    HashTable m_Texts{true, false};
+    StoredTexts m_Texts;
     std::unordered_map<std::int32_t, std::shared_ptr<const BundleName>> m_BundleNames;
 };
 
