@@ -105,8 +105,7 @@ void LogManager::UnInitialize() {
 
 void LogManager::SetAppenderEnable(const std::string& name, bool enable) {
     bool exists = false;
-    const auto table = Appenders();
-    for (const Entry& entry : *table) {
+    for (const Entry& entry : Appenders()) {
         if (name.empty() || entry.name == name) {
             entry.appender->SetEnable(enable);
             exists = true;
@@ -125,7 +124,7 @@ void LogManager::AddLogAppender(const std::string& name, bool enable) {
         const std::shared_ptr<ILogAppender> appender = kind->second();
         if (!Base::Require(appender, "The new appender").Create(m_AppenderContext))
             return;
-        Table table = *Appenders();
+        Table table = Appenders();
         table.push_back({name, appender});
         SetAppenders(std::move(table));
         appender->SetEnable(enable);
@@ -149,21 +148,13 @@ void LogManager::AppendFile(const std::string& fileName) {
     ForEachAppender([&](ILogAppender& appender) { appender.AppendFile(fileName); });
 }
 
-std::shared_ptr<const LogManager::Table> LogManager::Appenders() const {
-    std::lock_guard lock(m_TableMutex);
-    return m_LogAppenders;
-}
-
 void LogManager::SetAppenders(Table table) {
-    std::shared_ptr<const Table> other = std::make_shared<Table>(std::move(table));
-    std::lock_guard lock(m_TableMutex);
-    m_LogAppenders.swap(other);
+    m_LogAppenders = &m_TableVersions.emplace_back(std::move(table));
 }
 
 template <class Call>
 void LogManager::ForEachAppender(Call call) const {
-    const auto table = Appenders();
-    for (const Entry& entry : *table)
+    for (const Entry& entry : Appenders())
         Guard([&] { call(*entry.appender); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "qor/log/LogAppender.h"
 
+#include <deque>
+
 namespace Qor::Log {
 
 /// The log's back end: hands the lines of `D` and of the engine to every appender.
@@ -64,7 +66,7 @@ private:
     void Append(Engine::LogLevel type, std::initializer_list<const LogArgument*> values);
     void AppendFile(const std::string& fileName);
 
-    std::shared_ptr<const Table> Appenders() const;
+    const Table& Appenders() const { return *m_LogAppenders.load(std::memory_order_acquire); }
     void SetAppenders(Table table);
     template <class Call>
     void ForEachAppender(Call call) const;
@@ -72,9 +74,10 @@ private:
     std::map<std::string, AppenderFactory> m_AppenderRegisters;
     LogAppenderContext m_AppenderContext;
 
-    // Replaced whole, because appenders log while the table is walked.
-    mutable std::mutex m_TableMutex;
-    std::shared_ptr<const Table> m_LogAppenders = std::make_shared<Table>();
+    // The table changes only a few times in a run. Every version is kept, so that a logging thread can walk
+    // the one it found without a lock.
+    std::deque<Table> m_TableVersions{Table()};
+    std::atomic<const Table*> m_LogAppenders = &m_TableVersions.back();
 
     Base::EventToken m_EngineHook{}, m_FacadeHook{}, m_QuitHook{};
 };

@@ -2,6 +2,7 @@
 
 #include "base/reflection/Registration.h"
 #include "engine/graphics/Module.h"
+#include "qor/resources/Module.h"
 #include "qor/water/WaterDebug.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
@@ -89,6 +90,7 @@ void RegisterModule() {
     if (std::exchange(isRegistered, true))
         return;
     RegisterGraphicsModule();
+    Qor::ResourceManagement::RegisterModule();
     Base::Assembly& assembly = Base::Assembly::Define("Qor.Water");
     RegisterWaves(assembly);
     RegisterSplines(assembly);

@@ -16,7 +16,7 @@ public:
     /// Throws when it does not load.
     virtual Base::Bytes LoadBytes(const std::string& path) = 0;
 
-    /// Throws `NotSupportedError` when none is installed.
+    /// The game's content, through `ResourceMgr`, unless another source is installed.
     static WaterAssets& Current();
     static void Install(std::shared_ptr<WaterAssets> assets);
 };
