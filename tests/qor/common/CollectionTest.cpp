@@ -136,6 +136,43 @@ TEST_F(StoredDictionaryTest, SavesInInsertionOrKeyOrderAndLoadsBack) {
     EXPECT_EQ(m_Shop.levels.At(3), "z");
 }
 
+TEST_F(StoredDictionaryTest, PairsMatchByKeyAndValue) {
+    Prices& prices = m_Shop.prices;
+    prices.Add({"a", 1});
+    prices.Add("b", 2);
+    std::array<Prices::Pair, 3> copy{};
+    prices.CopyTo(copy, 1);
+    EXPECT_THAT(copy, ElementsAre(Pair("", 0), Pair("a", 1), Pair("b", 2)));
+    EXPECT_THROW(prices.CopyTo(copy, 2), ArgumentError);
+    EXPECT_FALSE(prices.Remove(Prices::Pair("a", 2)));
+    EXPECT_TRUE(prices.Remove(Prices::Pair("a", 1)));
+    EXPECT_THAT(prices.Keys(), ElementsAre("b"));
+}
+
+TEST_F(StoredDictionaryTest, TheRootGivesAnUntypedViewOfTheLiveMap) {
+    const auto view = static_cast<SerializableDictionaryBase<>&>(m_Shop.prices).Untyped();
+    view->Add(Value::Of("a"), Value::Of(1));
+    view->Set(Value::Of("b"), Value::Of(2));
+    EXPECT_THROW(view->Add(Value::Of("a"), Value::Of(3)), ArgumentError);
+    EXPECT_THROW(view->Set(Value::Of("c"), Value::Of("text")), InvalidCastError);
+    EXPECT_THROW(view->Contains({}), ArgumentNullError);
+    EXPECT_FALSE(view->Get(Value::Of(1)));
+    EXPECT_EQ(view->Entries().at(1).second.As<int>(), 2);
+    view->Remove(Value::Of("a"));
+    EXPECT_THAT(m_Shop.prices, ElementsAre(Pair("b", 2)));
+}
+
+TEST_F(StoredDictionaryTest, ObjectDataRebuildsTheMapWithItsComparison) {
+    Prices prices(KeyComparison::IgnoreCase);
+    prices.Add("Sword", 3);
+    Prices rebuilt(Json::Parse(prices.GetObjectData().ToString()));
+    EXPECT_EQ(rebuilt.Count(), 0);
+    rebuilt.OnDeserialization();
+    EXPECT_EQ(rebuilt.At("SWORD"), 3);
+    EXPECT_THROW(Prices(Json::Parse(R"({"keys": ["a"], "values": []})")).OnDeserialization(),
+                 InvalidDataError);
+}
+
 TEST_F(StoredDictionaryTest, EachKindTreatsRepeatsAndMismatchesInItsOwnWay) {
     Load(R"({"prices": {"m_keys": ["a", "b", "a"], "m_values": [1, 2, 3]}})");
     Load(R"({"prices": {"m_keys": ["x", "y"], "m_values": [1]}})");

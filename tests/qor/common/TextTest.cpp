@@ -151,6 +151,17 @@ TEST_F(FormattingTest, CachesReuseBuildersWithinTheirBounds) {
     EXPECT_EQ(plain.use_count(), 1);
 }
 
+TEST_F(FormattingTest, OnlyALenientReleaseTakesInAStranger) {
+    const auto stranger = std::make_shared<TStringBuilder>(256);
+    TStringBuilderCache::Release(stranger);
+    const std::array neverReleased{TStringBuilderCache::Acquire(), TStringBuilderCache::Acquire()};
+    EXPECT_THAT(neverReleased, Not(Contains(stranger)));
+
+    TStringBuilderCache::Release(stranger, false);
+    EXPECT_EQ(neverReleased[0].use_count(), 1);
+    EXPECT_EQ(TStringBuilderCache::Acquire(), stranger);
+}
+
 using TextStreamTest = Testing::CommonTest;
 
 TEST_F(TextStreamTest, ReadsInPlaceBeyondTheAssetsEndAndNotifiesOnce) {

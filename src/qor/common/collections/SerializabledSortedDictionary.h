@@ -30,6 +30,10 @@ public:
     auto end() const { return m_Map.end(); }
     int Count() const { return static_cast<int>(m_Map.size()); }
 
+    /// Copies, in key order.
+    std::vector<TKey> Keys() const { return Column<0, TKey>(); }
+    std::vector<TValue> Values() const { return Column<1, TValue>(); }
+
     /// Null when the key is absent.
     const TValue* Find(const TKey& key) const {
         const auto found = m_Map.find(key);
@@ -57,12 +61,8 @@ public:
     void Clear() { m_Map.clear(); }
 
     void OnBeforeSerialize() {
-        m_Keys.clear();
-        m_Values.clear();
-        for (const auto& [key, value] : m_Map) {
-            m_Keys.push_back(key);
-            m_Values.push_back(value);
-        }
+        m_Keys = Keys();
+        m_Values = Values();
     }
 
     /// The surplus of the longer list is ignored. A repeated key throws, and leaves the pairs before it.
@@ -75,6 +75,15 @@ public:
 private:
     void OnBeforeSave() final { OnBeforeSerialize(); }
     void OnAfterLoad() final { OnAfterDeserialize(); }
+
+    template <std::size_t Index, class T>
+    std::vector<T> Column() const {
+        std::vector<T> column;
+        column.reserve(m_Map.size());
+        for (const auto& pair : m_Map)
+            column.push_back(std::get<Index>(pair));
+        return column;
+    }
 
     std::map<TKey, TValue> m_Map;
     std::vector<TKey> m_Keys;
