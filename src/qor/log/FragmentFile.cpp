@@ -13,6 +13,9 @@ void FragmentFile::SetFileHandler(std::function<std::string()> fileNameBuilder,
 }
 
 Base::File* FragmentFile::Writer() {
+    // A deleted file still takes writes, and would swallow a whole fragment of lines without an error.
+    if (m_Writer.IsOpen() && !Base::FileExists(m_CurrentFragmentFileName))
+        m_Writer = {};
     if (!m_Writer.IsOpen())
         NewFragment();
     return m_Writer.IsOpen() ? &m_Writer : nullptr;

@@ -15,7 +15,8 @@ public:
     void SetFileHandler(std::function<std::string()> fileNameBuilder,
                         std::function<void(const std::string&)> fileChangedNotify);
 
-    /// The open fragment, which has no buffer. Opens one if need be; null once the log is closed.
+    /// The open fragment, which has no buffer. Opens one when there is none or it has been deleted; null once
+    /// the log is closed.
     Base::File* Writer();
 
     /// Goes on to the next fragment when this one has reached its size.

@@ -12,8 +12,12 @@ class TStringBuilder;
 namespace Qor::Log {
 
 /// A value on its way into a log item: a text, which is only referred to, a number, or a boxed object.
+/// Null is written as nothing.
 struct LogArgument {
     LogArgument(const std::convertible_to<std::string_view> auto& value) : text(value) {}
+    LogArgument(const char* value) : text(value ? value : "") {}
+    LogArgument(char* value) : text(value ? value : "") {}
+    LogArgument(std::nullptr_t) {}
     LogArgument(Base::Value value) : object(std::move(value)) {}
     template <class T>
         requires std::is_arithmetic_v<T> || std::is_enum_v<T>

@@ -38,9 +38,13 @@ public:
 
 protected:
     virtual void Dispose([[maybe_unused]] bool disposing) {
-        if constexpr (requires { m_Value.Dispose(); })
+        if constexpr (requires { m_Value.Dispose(); }) {
             if (disposing)
                 m_Value.Dispose();
+        } else if constexpr (requires { m_Value->Dispose(); }) {
+            if (disposing && m_Value)
+                m_Value->Dispose();
+        }
     }
 
 private:

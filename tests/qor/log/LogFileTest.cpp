@@ -78,6 +78,21 @@ TEST_F(LogFileTest, AVanishedFolderGivesOneErrorAndLoggingResumesEvenFromAFullQu
                 AllOf(HasSubstr("[line 198]"), Not(HasSubstr("[line 199]")), EndsWith("[resumed] ")));
 }
 
+TEST_F(LogFileTest, NoLineIsWrittenIntoAFragmentThatVanishedWithItsFolder) {
+    LogManager::AppenderEnable("file", true);
+    Write("opens the fragment");
+    Drain();
+    DeleteFolder(m_Folder);
+    Write("waits");
+    Drain();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("No such file")));
+
+    CreateFolders(m_Folder);
+    Write("resumed");
+    Drain();
+    EXPECT_THAT(OpenFragment(), AllOf(HasSubstr("[waits]"), EndsWith("[resumed] ")));
+}
+
 TEST_F(LogFileTest, AFullDiskGivesOneErrorAndLosesNoFinishedFile) {
     LogManager::AppenderEnable("file", true);
     Write("written");

@@ -1,6 +1,7 @@
 #include "LogTest.h"
 #include "base/reflection/Registration.h"
 #include "qor/common/D.h"
+#include "qor/common/text/TStringBuilder.h"
 #include "qor/log/SerializeUtil.h"
 
 using namespace Qor;
@@ -73,9 +74,11 @@ TEST_F(LogManagerTest, WritesValuesByTheirKind) {
     LogManager::Append(LogLevel::Log, true, 0.5f, Base::Value::Of(Purchase()), "c:\\a/b\\Shop.cs",
                        "a/b/Cart.cs");
     LogManager::Append(LogLevel::Log, "/Root.cs", "Bare.cs", longName);
+    const char* const none = nullptr;
+    LogManager::Append(LogLevel::Log, none, nullptr, Base::Value::Of(TStringBuilder("built")));
 
     EXPECT_THAT(LogMemory::s_Last->lines, ElementsAre(R"([True] [0.5] [{"price":3}] [Shop.cs] Cart.cs)",
-                                                      "[/Root.cs] [Bare.cs] " + longName));
+                                                      "[/Root.cs] [Bare.cs] " + longName, "[] [] built"));
 }
 
 TEST_F(LogManagerTest, SettingsChangeWhenAnnouncedAndTheAppendersOwnKeyWins) {
@@ -92,6 +95,17 @@ TEST_F(LogManagerTest, SettingsChangeWhenAnnouncedAndTheAppendersOwnKeyWins) {
     EXPECT_EQ(LogMemory::s_Last->Settings()->Port, 2);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("\"memory.Port\" has the wrong type"),
                                           "appender type not exist: FILE, enable: True"));
+}
+
+TEST(RefCountTest, TheLastHolderDisposesAValueBehindAPointer) {
+    struct Texture {
+        void Dispose() { ++disposed; }
+        int disposed = 0;
+    };
+    RefCount counted(std::make_shared<Texture>());
+    counted.AddRef().AddRef().Release();
+    counted.Dispose();
+    EXPECT_EQ(counted.Value()->disposed, 1);
 }
 
 TEST(LogItemTest, GoesBackToThePoolWithItsLastHolder) {
