@@ -1,3 +1,4 @@
+#include "base/Decimal.h"
 #include "base/Error.h"
 #include "base/reflection/Conversion.h"
 #include "base/reflection/Registration.h"
@@ -168,6 +169,45 @@ TEST_F(ReflectionTest, FaultyJsonIsRefusedWithTheMembersPath) {
     for (const auto& [text, message] : cases)
         EXPECT_THAT([&] { FromJson(Json::Parse(text), m_Value); },
                     ThrowsMessage<InvalidDataError>(HasSubstr(message)));
+}
+
+TEST(ReflectedReference, KeepsTheObjectThatItPointsInto) {
+    struct Part {};
+    struct Whole {
+        Part part;
+    };
+    Assembly::Define("Parts")
+        .Class<Whole>("Whole")
+        .Property("Part", [](Whole& whole) -> Part& { return whole.part; })
+        .Method("FindPart", [](Whole& whole) { return &whole.part; });
+
+    using enum BindingFlags;
+    for (const char* member : {"Part", "FindPart"}) {
+        auto whole = std::make_shared<Whole>();
+        const std::weak_ptr<Whole> memory = whole;
+        const Value part = TypeOf<Whole>().InvokeMember(
+            member, Instance | Public | InvokeMethod | GetProperty, Value::Of(whole), {});
+        whole = nullptr;
+        EXPECT_FALSE(memory.expired()) << member;
+    }
+}
+
+TEST(StoredField, IsNeverDroppedSilently) {
+    struct Offer {
+        Decimal price;
+    };
+    struct Pair {
+        std::array<int, 2> items{};
+    };
+    Assembly& assembly = Assembly::Define("Shop");
+    assembly.Class<Offer>("Offer").Field("price", &Offer::price);
+    assembly.Class<Pair>("Pair").Field("items", &Pair::items);
+
+    const Value offer = Value::Of(Offer());
+    FromJson(Json::Parse(R"({"price": "0.99"})"), offer);
+    EXPECT_EQ(ToJson(offer).At("price").AsString(), "0.99");
+    EXPECT_THROW(ToJson(Value::Of(Pair())), NotSupportedError);
+    EXPECT_THROW(FromJson(Json::Parse(R"({"items": {}})"), Value::Of(Pair())), InvalidDataError);
 }
 
 } // namespace

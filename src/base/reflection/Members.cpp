@@ -28,13 +28,20 @@ void CheckValue(const Member& member, const Value& value, const Type& type) {
                                         type.FullName(), value.GetType()->FullName()));
 }
 
+/// A reference or pointer that a member hands out owns nothing, and usually points into the target.
+Value KeepingAlive(Value result, const Value& target) {
+    if (!result || !target || result.Box().use_count() != 0)
+        return result;
+    return {{target.Box(), result.Box().get()}, *result.GetType()};
+}
+
 } // namespace
 
 Value DataMember::Get(const Value& target) const {
     if (!getter)
         throw InvalidOperationError(FullName(*this) + " cannot be read.");
     CheckTarget(*this, target);
-    return getter(target);
+    return KeepingAlive(getter(target), target);
 }
 
 void DataMember::Set(const Value& target, const Value& value) const {
@@ -83,7 +90,7 @@ Value Method::Invoke(const Value& target, std::span<Value> arguments) const {
             arguments[i] = parameters[i].type->DefaultValue();
         CheckValue(*this, arguments[i], *parameters[i].type);
     }
-    return invoker(target, arguments);
+    return KeepingAlive(invoker(target, arguments), target);
 }
 
 bool Method::Accepts(std::span<const Value> arguments, bool widen) const {

@@ -1,5 +1,6 @@
 #include "base/reflection/Serializer.h"
 
+#include "base/Decimal.h"
 #include "base/Error.h"
 #include "base/reflection/Conversion.h"
 #include "base/reflection/Type.h"
@@ -11,7 +12,13 @@ constexpr int DeepestNesting = 64;
 constexpr std::string_view TypeKey = "$type";
 
 bool IsComposite(const Type& type) {
-    return type.Kind() >= TypeKind::Struct;
+    return type.Kind() >= TypeKind::Struct && &type != &TypeOf<Decimal>();
+}
+
+/// An array has no stored members, so it would pass for an empty object and lose its items.
+void RefuseArray(const Type& type) {
+    if (type.IsArray())
+        throw NotSupportedError("A " + type.FullName() + " cannot be stored; use a list.");
 }
 
 bool IsContainer(const Type& type) {
@@ -71,6 +78,7 @@ private:
 
     Json WriteObject(const Value& object, TypeUse use, int depth) const {
         const Type& type = *object.GetType();
+        RefuseArray(type);
         CallHook(object, &ISerializationHooks::OnBeforeSave);
 
         Json::Array items;
@@ -101,6 +109,7 @@ public:
         const Type& type = *object.GetType();
         if (IsContainer(type))
             return FillContainer(json, object);
+        RefuseArray(type);
 
         const std::vector<const DataMember*> members = type.StoredMembers();
         for (std::size_t i = 0; i < members.size(); ++i) {
