@@ -12,6 +12,9 @@ using namespace std::chrono;
 
 constexpr double FixedStep = 0.02;
 
+// A frame runs every fixed step that its game time covers, so without a bound it might never end.
+constexpr float LargestTimeScale = 100;
+
 // Frame lengths rarely add up to a step exactly; without this a step would slip into the next frame.
 constexpr double RoundingSlack = 1e-9;
 
@@ -67,7 +70,7 @@ float Clock::TimeScale() {
 }
 
 void Clock::SetTimeScale(float scale) {
-    if (!std::isfinite(scale) || scale < 0)
+    if (std::isnan(scale) || scale < 0 || scale > LargestTimeScale)
         throw Base::OutOfRangeError("scale");
     g_Frame.scale = scale;
 }

@@ -40,7 +40,10 @@ private:
 
 class Run final : public RunningRoutine {
 public:
-    Run(Handle<Object> host, Routine routine) : m_Host(std::move(host)), m_Stack{std::move(routine)} {}
+    Run(Handle<Object> host, Routine routine)
+        : m_Host(std::move(host)),
+          m_HostMemory(m_Host->weak_from_this().lock()),
+          m_Stack{std::move(routine)} {}
 
     bool IsDone() const override { return m_Stopped || !m_Host; }
     void Stop() override { m_Stopped = true; }
@@ -57,7 +60,10 @@ public:
     }
 
     /// Frees the routine's locals, which a kept pointer to this run would otherwise hold.
-    void Release() { m_Stack.clear(); }
+    void Release() {
+        m_Stack.clear();
+        m_HostMemory = nullptr;
+    }
 
 private:
     void StepUntilWait() {
@@ -89,7 +95,8 @@ private:
     }
 
     Handle<Object> m_Host;
-    std::vector<Routine> m_Stack; // The routine, and the nested ones that it is inside.
+    std::shared_ptr<Object> m_HostMemory; // The destructors of the routine's locals may still touch the host.
+    std::vector<Routine> m_Stack;         // The routine, and the nested ones that it is inside.
     bool m_Stopped = false;
 
     // The earliest moment of the next step.

@@ -43,9 +43,15 @@ std::shared_ptr<Scene> Scene::Load(std::string path, const Base::Json& json, Sce
         GetState().loaded.push_back(scene);
     }
 
-    for (const Handle<SceneObject>& root : roots)
-        if (root && !root->GetScene()) // An earlier root's wake-up may have destroyed or adopted it.
+    // An earlier root's wake-up may have destroyed or adopted a later one, or unloaded the whole scene.
+    for (const Handle<SceneObject>& root : roots) {
+        if (!root || root->GetScene())
+            continue;
+        if (std::ranges::count(GetState().loaded, scene) > 0)
             root->EnterScene(scene);
+        else
+            DestroyNow(root);
+    }
     return scene;
 }
 

@@ -1,4 +1,5 @@
 #include "base/Error.h"
+#include "base/ScopeExit.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "support/EngineTest.h"
@@ -60,6 +61,21 @@ TEST_F(RoutineTest, EndsWhenStoppedWhenItThrowsAndWithItsHost) {
 
     EXPECT_THAT(m_Frames, ElementsAre(0, 0, 1));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken")));
+}
+
+TEST_F(RoutineTest, ItsLocalsGoBeforeTheMemoryOfItsDestroyedHost) {
+    const std::weak_ptr<Object> memory = m_Host->weak_from_this();
+    bool foundHost = false;
+    const auto guarded = [&]() -> Routine {
+        const Base::ScopeExit leave([&] { foundHost = !memory.expired(); });
+        co_yield WaitSeconds{100};
+    };
+    const auto running = StartRoutine(m_Host, guarded());
+    Destroy(m_Host);
+    Step(2);
+
+    EXPECT_TRUE(foundHost);
+    EXPECT_TRUE(memory.expired());
 }
 
 } // namespace

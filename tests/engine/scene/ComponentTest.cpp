@@ -1,5 +1,9 @@
 #include "base/Error.h"
+#include "base/json/Json.h"
+#include "base/reflection/Registration.h"
 #include "engine/core/Waits.h"
+#include "engine/scene/Module.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "support/AllocationCounter.h"
 #include "support/EngineTest.h"
@@ -179,6 +183,21 @@ TEST_F(ComponentTest, ReparentingKeepsThePoseAskedForAndRefusesCycles) {
         EXPECT_LT(glm::distance(TransformPoint(child->GetTransform().LocalToWorld(), {}), world), 1e-4f);
         EXPECT_THROW(parent->SetParent(child), Base::InvalidOperationError);
     }
+}
+
+TEST_F(ComponentTest, ASceneThatIsReplacedWhileItWakesLeavesNothingBehind) {
+    struct Redirect : Component {
+        void OnWake() override {
+            Scene::Load("Next", Base::Json::Parse(R"({"objects": []})"), SceneLoadMode::Single, {});
+        }
+    };
+    RegisterSceneModule();
+    Base::Assembly::Define("Game").Class<Redirect, Component>("Redirect").Constructor<>();
+    const auto first = Base::Json::Parse(R"({"objects": [{"components": [{"type": "Redirect"}]}, {}]})");
+    Scene::Load("First", first, SceneLoadMode::Single, {});
+
+    EXPECT_EQ(Scene::Active()->Path(), "Next");
+    EXPECT_THAT(FindObjects<SceneObject>(), IsEmpty());
 }
 
 } // namespace
