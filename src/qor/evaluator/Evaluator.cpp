@@ -14,6 +14,9 @@ namespace {
 
 using enum SyntaxType;
 
+/// Every node keeps its value, so a short expression that repeats a long string could exhaust the memory.
+constexpr std::size_t MaxHandledText = std::size_t{128} << 20;
+
 /// What the node above wants of a dotted name.
 enum class Role { Value, Callee, Type };
 
@@ -71,6 +74,7 @@ const Method* FindExtension(const Type& type, std::string_view name, const Value
 } // namespace
 
 EvaluationResult Evaluator::Evaluate(std::string_view text, std::shared_ptr<SyntaxTree>& tree) {
+    m_HandledText = 0;
     tree = nullptr;
     if (text.empty())
         return EvaluationResult::Void();
@@ -80,8 +84,18 @@ EvaluationResult Evaluator::Evaluate(std::string_view text, std::shared_ptr<Synt
 
 EvaluationResult Evaluator::EvaluateExpression(ExpressionSyntax& node) {
     EvaluationResult result = Dispatch(node);
+    CountText(result.Value());
     node.SetValue(result.Value());
     return result;
+}
+
+void Evaluator::CountText(const Value& value) {
+    if (!value || value.GetType()->Kind() != TypeKind::String)
+        return;
+    m_HandledText += value.As<const std::string&>().size();
+    if (m_HandledText > MaxHandledText)
+        throw OverflowError(
+            fmt::format("The expression handles more than {} bytes of text.", MaxHandledText));
 }
 
 EvaluationResult Evaluator::Dispatch(ExpressionSyntax& node) {
@@ -366,9 +380,8 @@ EvaluationResult Evaluator::EvaluateStringInterpolationExpression(StringInterpol
         if (close == std::string_view::npos)
             return Value::Of(std::move(text));
 
-        std::shared_ptr<SyntaxTree> inner;
-        ReflectionUtilities::Append(
-            text, Evaluate(rest.substr(open + 1, close - open - 1), inner).Value().ToString());
+        SyntaxTree inner(std::string(rest.substr(open + 1, close - open - 1)));
+        ReflectionUtilities::Append(text, ValueOf(inner.Root()).ToString());
         rest.remove_prefix(close + 1);
     }
 }

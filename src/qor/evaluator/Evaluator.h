@@ -23,6 +23,7 @@ private:
 
     EvaluationResult EvaluateExpression(Syntax::ExpressionSyntax& node);
     EvaluationResult Dispatch(Syntax::ExpressionSyntax& node);
+    void CountText(const Base::Value& value);
     Base::Value ValueOf(Syntax::ExpressionSyntax& node) { return EvaluateExpression(node).Value(); }
     ValueList EvaluateArgumentList(const Syntax::ArgumentListSyntax& list);
 
@@ -52,6 +53,7 @@ private:
                                          ValueList& arguments);
 
     Context& m_Context;
+    std::size_t m_HandledText = 0; // The sizes of all strings that the present text's nodes have given.
 };
 
 } // namespace Torsk

@@ -335,6 +335,11 @@ TEST_F(EvaluatorTest, HostileTextsGiveAnErrorOrAValue) {
 
     Reply("x = \"ab\"");
     EXPECT_THAT(Reply("$\"" + repeat("{x = x + x}", 1000) + "\""), HasSubstr("would be longer than"));
+    m_Context.SetVariable("x", Value::Of(repeat("x")));
+    EXPECT_THAT(Reply("dump(" + repeat("x + 1,", 600) + ")"), HasSubstr("handles more than"));
+    EXPECT_THAT(Reply("$\"" + repeat("{x.Length}", 2000) + "\""), HasSubstr("handles more than"));
+    EXPECT_EQ(Reply("x.Length"), "1048576");
+    EXPECT_EQ(Reply("Engine.Clock.TimeScale = 1000000000000.0"), OutOfRangeError("scale").Message());
 }
 
 } // namespace
