@@ -22,4 +22,7 @@ Engine::Task<Engine::Handle<Engine::Material>> StreamHarbour();
 void ShowStage();
 void PaintCrate(const Engine::Handle<Engine::Material>& paint);
 
+/// For `scripts/run --eval-port`. The service has no login, so a shipped game must not start it.
+void ServeEvaluationIfAsked();
+
 } // namespace Sample
