@@ -115,12 +115,17 @@ private:
     }
 
     void CheckAddresses() const {
-        for (const SourceDescription& source : m_Result.sources)
-            for (const auto& [group, addresses] : source.addresses)
+        for (const SourceDescription& source : m_Result.sources) {
+            OrderedSet<std::string> groups(KeyComparison::IgnoreCase);
+            for (const auto& [group, addresses] : source.addresses) {
+                if (!groups.Add(group)) // The game would refuse the whole catalogue.
+                    throw InvalidDataError("Two address groups differ only in case: \"" + group + "\".");
                 for (const auto& [address, path] : *addresses)
                     if (!m_Result.holders.contains(path))
                         throw InvalidDataError("The address \"" + address + "\" names " + path +
                                                ", which is in no bundle.");
+            }
+        }
     }
 
     const Content& m_Content;

@@ -88,6 +88,11 @@ TEST_F(PackTest, NamesTheFileAndTheCauseAndWritesNothing) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_THAT(result.output, ContainsRegex(message));
     }
+    EXPECT_THAT(Pack(R"({"name": "a", "assets": ["Art"]}], "addresses": {"en": {"x": "Art/hero.txt"},
+                        "EN": {"x": "Art/hero.txt"}}}, {"name": "B", "version": 1,
+                        "updateType": "UpdateInGame", "bundles": [)")
+                    .output,
+                HasSubstr("differ only in case"));
     EXPECT_FALSE(FolderExists(m_Folder / "out"));
 }
 

@@ -44,14 +44,18 @@ BundleSourceManifest Snapshot(const Manifest& manifest) {
     return copy;
 }
 
-/// A catalogue that is only in memory would have to be fetched again at the next launch.
-void RequireCataloguesOnDisk(const BundleSourceManifest& list) {
-    for (const auto& source : list.sources)
-        if (source->update_type == UpdateType::UpdateInLogo ||
-            source->update_type == UpdateType::UpdateInGame)
-            for (const std::string& version : source->SplitVersions())
-                if (!FileExists(BundleUtility::GetBundleManifestCachePath(source->name, version)))
-                    throw IoError("The catalogue " + source->name + "/" + version + " is not in the cache.");
+/// Throws unless the next launch can start from this source. A version that is no number would fail every
+/// start-up, and a catalogue that is only in memory would have to be fetched again.
+void RequireFitToSave(const BundleSource& source) {
+    const UpdateType type = source.update_type;
+    if (type == UpdateType::UpdateOnDemand)
+        return;
+    for (const std::string& version : source.SplitVersions()) {
+        BundleSource::ParseVersion(version);
+        if ((type == UpdateType::UpdateInLogo || type == UpdateType::UpdateInGame) &&
+            !FileExists(BundleUtility::GetBundleManifestCachePath(source.name, version)))
+            throw IoError("The catalogue " + source.name + "/" + version + " is not in the cache.");
+    }
 }
 
 /// The list that was saved, or null.
@@ -60,7 +64,8 @@ Task<Manifest> Save(bool refreshCached) {
         const std::string path = BundleSourceMgr::GetCachedSourceManifestPath();
         const Manifest valid = co_await BundleSourceMgr::GetValidRemoteBundleSourceManifest();
         co_await RunOnPool([&path, list = Snapshot(valid)] {
-            RequireCataloguesOnDisk(list);
+            for (const auto& source : list.sources)
+                RequireFitToSave(*source);
             BundleSourceManifest::Serialize(path, list);
         });
         if (refreshCached) {
@@ -74,17 +79,24 @@ Task<Manifest> Save(bool refreshCached) {
     }
 }
 
+std::set<std::string> VersionsInUse(const BundleSourceManifest& list, std::string_view sourceName) {
+    std::set<std::string> versions;
+    for (const auto& source : list.sources)
+        if (source->name == sourceName && source->update_type != UpdateType::UpdateDisabled)
+            std::ranges::move(source->SplitVersions(), std::inserter(versions, versions.end()));
+    return versions;
+}
+
 void DeleteExpired(const BundleSourceManifest& previous, const BundleSourceManifest& current,
                    const std::string& savedList) {
     for (const auto& source : previous.sources) {
-        const auto successor = current.Get(source->name);
-        if (!successor || successor->update_type == UpdateType::UpdateDisabled) {
+        const std::set<std::string> kept = VersionsInUse(current, source->name);
+        if (kept.empty()) {
             BundleManifestDownloader::Delete(source->name);
             continue;
         }
-        const std::vector<std::string> kept = successor->SplitVersions();
         for (const std::string& version : source->SplitVersions())
-            if (std::ranges::count(kept, version) == 0)
+            if (!kept.contains(version))
                 BundleManifestDownloader::Delete(source->name, version);
     }
 
@@ -219,11 +231,15 @@ Task<> BundleSourceMgr::CommitUpdate() {
     const auto isMissing = [](const auto& source) {
         return source->update_type == UpdateType::UpdateInLogo && !source->IsDone();
     };
-    if (std::ranges::any_of(RequireRemote()->sources, isMissing))
+    const Manifest remote = RequireRemote();
+    if (std::ranges::any_of(remote->sources, isMissing))
         co_return;
     const Manifest previous = Cached();
-    if (const Manifest saved = co_await Save(true))
-        co_await ClearExpired(previous, saved);
+    if (const Manifest inUse = co_await Save(true)) {
+        // A source that is still streaming is saved later, with the catalogues that it has pulled by now.
+        std::ranges::copy(remote->sources, std::back_inserter(inUse->sources));
+        co_await ClearExpired(previous, inUse);
+    }
 }
 
 } // namespace Qor::ResourceManagement

@@ -208,7 +208,10 @@ Task<> StartExtracting(std::vector<std::string> assets, std::function<void(float
         co_await EndOfFrame();
         report((count - static_cast<float>(writer->Waiting())) * 0.5f / count + 0.5f);
     }
-    const ScopeExit release([&] { writer->DropWaiting(); });
+    const ScopeExit release([&] {
+        writer->DropWaiting();
+        KnownToExist().clear(); // The writer removes the files of assets that failed.
+    });
     if (co_await writing)
         co_await RunOnPool([&] { WriteBundleHashes(index); });
     report(1);

@@ -156,8 +156,10 @@ TEST_F(ExtractorTest, AFailedRunNeverPassesAnOldFileForNew) {
 
     Install("unreadable");
     m_Package.Write("streaming-assets/AssetBundles/config.ab", "damaged");
+    EXPECT_TRUE(Extractor::IsExtracted("Assets/config.ab.bytes"));
     Extract();
     EXPECT_FALSE(FileExists(m_Config));
+    EXPECT_FALSE(Extractor::IsExtracted("Assets/config.ab.bytes"));
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Cannot open the bundle")));
 }
 

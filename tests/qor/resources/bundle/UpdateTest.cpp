@@ -44,10 +44,14 @@ protected:
         return OnServer("content/" + hash.substr(0, 2) + "/" + hash);
     }
 
-    void ServeVersions(const std::string& name, const std::string& versions) const {
+    /// Changes the server's source of this name, or adds one.
+    void ServeVersions(const std::string& name, const std::string& versions,
+                       UpdateType type = UpdateType::UpdateInLogo) const {
         const auto list = BundleSourceManifest::Deserialize(OnServer("SourceManifest"));
-        list->sources[0]->name = name;
-        list->sources[0]->version = versions;
+        if (!list->Get(name))
+            list->sources.emplace_back(std::make_shared<BundleSource>())->name = name;
+        list->Get(name)->version = versions;
+        list->Get(name)->update_type = type;
         BundleSourceManifest::Serialize(OnServer("SourceManifest"), *list);
     }
 };
@@ -80,6 +84,7 @@ TEST_F(UpdateTest, AFailedUpdateLeavesThePreviousVersionWhole) {
          },
          givenUp},
         {[&](int version) { ServeVersions("Main", Format("{0};99", version)); }, "finished true"},
+        {[&](int) { ServeVersions("Shop", "latest", UpdateType::UpdateInStore); }, "finished true"},
         {[&](int version) { CreateFolders(m_Data / Format("ManifestCache/Main/{0}/in the way", version)); },
          "finished true"},
     };
@@ -93,6 +98,39 @@ TEST_F(UpdateTest, AFailedUpdateLeavesThePreviousVersionWhole) {
         EXPECT_EQ(Update(), callbacks) << version;
         EXPECT_EQ(PlayOffline(), "a1 b2") << version;
     }
+}
+
+TEST_F(UpdateTest, AnInGameSourceMovesOnOnlyWhenAllOfItIsOnTheDevice) {
+    const auto updateTo = [&](int version) {
+        Release(version, {{"b.txt", Format("b{0}", version)}});
+        ServeVersions("Main", Format("{0}", version), UpdateType::UpdateInGame);
+        StartAndPull();
+        Await(Qor::ResourceMgr::UpdateChanges({}, {}, {}));
+    };
+    Engine::SceneObject::Create()->AddComponent<Qor::CoroutineMgr>();
+    Update();
+    // Of another type, so the saved source cannot stand in while the new one streams.
+    updateTo(3);
+    EXPECT_EQ(PlayOffline(), "a1 b1");
+
+    BundleTable bundles;
+    BundleManager::GetRemoteBundleDatas(bundles, UpdateType::UpdateInGame);
+    const auto downloader = std::make_shared<BundleDownloader>(bundles, nullptr);
+    StepUntil([&] { return downloader->IsDone(); });
+    Await(BundleSourceMgr::SaveRemoteSourceManifestToCache(true));
+    EXPECT_EQ(PlayOffline(), "a1 b3");
+
+    updateTo(4);
+    EXPECT_EQ(PlayOffline(), "a1 b3");
+}
+
+TEST_F(UpdateTest, ACatalogueThatCannotBeHadIsLeftOutOfAMerge) {
+    StartAndPull();
+    PathTable versions;
+    versions.Add("Gone", "1");
+    versions.Add("Main", "2");
+    EXPECT_THAT(Await(BundleManager::PullBundleManifest(versions))->Datas(), SizeIs(2));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Failed to pull remote bundle manifest: ")));
 }
 
 TEST_F(UpdateTest, OnlyTheLatestVersionOfABundleHasToBeOnTheDevice) {
@@ -147,6 +185,18 @@ TEST_F(UpdateTest, TheDownloaderKeepsEightTransfersGoingAndRetries) {
     EXPECT_EQ(BundleManager::ChangedCount(), 0);
     EXPECT_TRUE(downloader->IsDownloadError());
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Failed to download bundle: f")));
+}
+
+TEST_F(UpdateTest, TheDownloaderCopiesTheLogoUnderItsFixedName) {
+    Release(3, {{"My.LogoLoading.prefab.ab.txt", "logo"}, {"other.txt", ""}});
+    Engine::SceneObject::Create()->AddComponent<Qor::CoroutineMgr>();
+    StartAndPull();
+    BundleTable bundles;
+    BundleManager::GetRemoteBundleDatas(bundles, UpdateType::UpdateInLogo);
+    const auto downloader = std::make_shared<BundleDownloader>(bundles, nullptr);
+    StepUntil([&] { return downloader->IsDone(); });
+    EXPECT_EQ(ReadAllBytes(m_Data / "LogoLoading.prefab.ab"),
+              ReadAllBytes(BundleOnServer(3, "My.LogoLoading.prefab.ab")));
 }
 
 } // namespace
