@@ -61,6 +61,19 @@ Base::Bytes ReadAll(const Misc::TextAssetExStream& stream) {
     return {stream.View().begin(), stream.View().end()};
 }
 
+/// A handle can outlast an update. Its old bytes, copied under the new hash, would be served for good.
+bool IsOutdated(const std::string& assetPath) {
+    const auto asset = AssetManager::FindAsset(assetPath);
+    return asset && asset->IsOutdated();
+}
+
+/// Where an asset that has just been opened is extracted to, if anywhere.
+std::optional<ExtractTarget> TargetOf(const std::string& assetPath, const std::string& targetPath) {
+    if (targetPath.empty() && IsOutdated(assetPath))
+        return std::nullopt;
+    return ExtractTarget::For(assetPath, targetPath);
+}
+
 void LogFailedCopy() {
     const Base::ErrorReport error = Base::Describe();
     D::Error(error.message + "\n" + error.stackTrace);
@@ -118,7 +131,7 @@ TextStream ResourceMgr::LoadTextUnmanagedStreamFromCache(const std::string& asse
         return OpenFile(target->Path());
 
     TextStream stream = LoadTextUnmanagedStream(assetPath);
-    if (stream) {
+    if (stream && !IsOutdated(assetPath)) {
         target->Claim();
         target->Write(stream->View());
     }
@@ -139,7 +152,7 @@ bool ResourceMgr::Extract(const std::string& assetPath, const std::string& targe
     if (localExistsOnly && !Exists(assetPath, true))
         return false;
     const TextStream stream = LoadTextUnmanagedStream(assetPath);
-    const auto target = stream ? ExtractTarget::For(assetPath, targetPath) : std::nullopt;
+    const auto target = stream ? TargetOf(assetPath, targetPath) : std::nullopt;
     if (!target)
         return false;
     try {
@@ -154,7 +167,7 @@ bool ResourceMgr::Extract(const std::string& assetPath, const std::string& targe
 
 Task<bool> ResourceMgr::ExtractAsync(std::string assetPath, std::string targetPath, bool safe) {
     const TextStream stream = co_await LoadTextUnmanagedStreamAsync(assetPath);
-    const auto target = stream ? ExtractTarget::For(assetPath, targetPath) : std::nullopt;
+    const auto target = stream ? TargetOf(assetPath, targetPath) : std::nullopt;
     if (!target)
         co_return false;
     while (target->IsClaimed())

@@ -3,7 +3,7 @@
 #include "engine/assets/TextAsset.h"
 #include "qor/common/D.h"
 #include "qor/resources/asset/AssetCollectUtility.h"
-#include "qor/resources/bundle/Bundle.h"
+#include "qor/resources/bundle/BundleManager.h"
 
 namespace Qor::ResourceManagement {
 
@@ -33,6 +33,11 @@ void Asset::Dispose() {
 void Asset::ReloadIfDestroyed() {
     if (m_Asset.Id() != 0 && !m_Asset)
         Reload();
+}
+
+bool Asset::IsOutdated() const {
+    const auto current = BundleManager::GetBundleData(m_AssetPath);
+    return request && current && request->hash() != current->bundleHash;
 }
 
 void Asset::OnDispose() {

@@ -44,6 +44,9 @@ public:
     /// Loads the object again if it had loaded and was destroyed since.
     void ReloadIfDestroyed();
 
+    /// Whether it comes from a bundle that the catalogue has replaced since.
+    bool IsOutdated() const;
+
 protected:
     /// `bundleName` is empty when the catalogue has none, and `assetType` null for a scene.
     Asset(std::string assetPath, std::string bundleName, const Base::Type* assetType);

@@ -13,7 +13,9 @@ using namespace Engine;
 namespace Qor::ResourceManagement {
 
 Bundle::Bundle(std::string bundleName)
-    : dependencyNames(BundleManager::GetBundleDependencies(bundleName)), m_Name(std::move(bundleName)) {}
+    : dependencyNames(BundleManager::GetBundleDependencies(bundleName)),
+      m_Name(std::move(bundleName)),
+      m_Hash(BundleManager::GetBundleHash(m_Name)) {}
 
 void Bundle::LogMissingAsset(const std::string& assetName) {
     Engine::Log::Error("从AssetBundle加载资源失败: \"" + assetName +

@@ -19,6 +19,8 @@ public:
     static void LogMissingAsset(const std::string& assetName);
 
     const std::string& name() const { return m_Name; }
+    /// The version that the catalogue named when the handle was made.
+    const std::string& hash() const { return m_Hash; }
     std::int32_t references() const { return m_References; }
     bool markAlive = false;
 
@@ -72,6 +74,7 @@ private:
     Engine::Handle<Engine::AssetBundle> BundleOfAssets();
 
     const std::string m_Name;
+    const std::string m_Hash;
     std::optional<std::string> m_Error;
     std::int32_t m_References = 0;
 };

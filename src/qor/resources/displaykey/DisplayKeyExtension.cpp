@@ -41,13 +41,21 @@ std::string TypeLabel(int value) {
     return value >= 1 && value <= std::ssize(names) ? names[value - 1] : std::to_string(value);
 }
 
+/// Merges into a copy, which outlasts the bundles when a bulk unload takes them.
 void Merge(const Handle<DisplayKeyPathAsset>& table) {
-    Handle<DisplayKeyPathAsset>& merged = (*MergedTables())[TypeValue(table->type)];
-    if (!merged)
-        merged = table;
-    else if (merged != table)
-        for (const auto& [key, entry] : table->paths)
-            merged->paths.Set(key, entry);
+    static Base::Immortal<std::vector<Handle<DisplayKeyPathAsset>>> firstOfTheirType;
+    // Meeting a type's first table again must not undo what later ones have replaced.
+    if (std::ranges::count(*firstOfTheirType, table) > 0)
+        return;
+    const int type = TypeValue(table->type);
+    Handle<DisplayKeyPathAsset>& merged = (*MergedTables())[type];
+    if (!merged) {
+        merged = Engine::Create<DisplayKeyPathAsset>();
+        merged->type = table->type;
+        firstOfTheirType->push_back(table);
+    }
+    for (const auto& [key, entry] : table->paths)
+        merged->paths.Set(key, entry);
 }
 
 void LoadList(const std::string& listPath) {

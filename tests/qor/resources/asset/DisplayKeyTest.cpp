@@ -54,6 +54,10 @@ TEST_F(DisplayKeyTest, MergesTablesByTypeWithTheMainGroupFirst) {
     EXPECT_THAT(TakeErrors(), ElementsAre("Assets/Keys/bare.asset  类型错误，无法解析",
                                           "dk:8 在所有的dk表中找不到", "dk:6 在类型Icon的dk表中找不到",
                                           "dk:6 在类型0的dk表中找不到", "dk:6 没有找到类型Sound的dk表"));
+
+    AssetManager::UnloadAll();
+    AssetManager::Collect();
+    EXPECT_EQ(Keys::ToDisplayKeyAssetPath(7), "patch7") << "The keys must outlast their bundles.";
 }
 
 TEST_F(DisplayKeyTest, AStreamedGroupJoinsWhenItHasBeenRetrieved) {

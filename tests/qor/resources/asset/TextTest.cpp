@@ -110,6 +110,26 @@ TEST_F(TextTest, TheCacheServesLaterReadsWithoutLoading) {
     EXPECT_EQ(Extracted("Assets/Big.bytes"), content);
 }
 
+TEST_F(TextTest, AHandleThatOutlastsAnUpdateIsNotCopiedAsTheNewVersion) {
+    const std::string path = "Assets/News.txt";
+    Ship(path, "old");
+    Start();
+    auto held = ResourceMgr::LoadTextUnmanagedStream(path);
+    m_Content.Write(path, "new");
+    Publish();
+    Await(ResourceMgr::UpdateChanges({}, {}, {}));
+    Await(ResourceMgr::PullManifest({UpdateType::UpdateInLogo}));
+
+    EXPECT_EQ(ResourceMgr::LoadTextBytesFromCache(path), Base::ToBytes("old"));
+    EXPECT_FALSE(ResourceMgr::Extract(path));
+    EXPECT_FALSE(Await(ResourceMgr::ExtractAsync(path)));
+
+    held.reset();
+    ResourceMgr::Collect();
+    EXPECT_EQ(ResourceMgr::LoadTextBytesFromCache(path), Base::ToBytes("new"));
+    EXPECT_EQ(Extracted(path), "new");
+}
+
 TEST_F(TextTest, ADefaultTargetDisplacesOnlyItsOwnOlderVersions) {
     Ship("Assets/x.txt", "text");
     Ship("Assets/x.json", "json");
