@@ -132,7 +132,7 @@ public:
     /// `Flag` keeps a lambda without captures from passing for a bool.
     template <class T, std::same_as<bool> Flag = bool>
     static Task<Handle<T>> LoadResourceAsync(std::string path, Flag framing = true) {
-        co_return (co_await AwaitLoad(std::move(path), Base::TypeOf<T>(), framing)).template As<T>();
+        co_return (co_await AwaitLoad(std::move(path), &Base::TypeOf<T>(), framing)).template As<T>();
     }
 
     /// The owner holds the reference from this call on.
@@ -289,10 +289,10 @@ private:
     static std::shared_ptr<Asset> Request(const std::string& path, const Base::Type& type);
     static std::shared_ptr<Asset> StartLoad(const std::string& path, const Base::Type& type,
                                             Callback<Engine::Object> onOver, bool framing);
-    static Task<Handle<Engine::Object>> AwaitLoad(std::string path, const Base::Type& type, bool framing);
+    static Task<Handle<Engine::Object>> AwaitLoad(std::string path, const Base::Type* type, bool framing);
 
     /// Waits for the handle, then gives what `Take` would to the callback and to the awaiter.
-    static Task<Handle<Engine::Object>> Deliver(std::shared_ptr<Asset> asset, const Base::Type& type,
+    static Task<Handle<Engine::Object>> Deliver(std::shared_ptr<Asset> asset, const Base::Type* type,
                                                 Callback<Engine::Object> onOver, bool framing);
     /// The handle's object as a `type`, or a new instance of it.
     static Handle<Engine::Object> Take(const Asset& asset, const Base::Type& type);

@@ -71,21 +71,21 @@ std::shared_ptr<Asset> ResourceMgr::StartLoad(const std::string& path, const Bas
                                               Callback<Object> onOver, bool framing) {
     std::shared_ptr<Asset> asset = Request(path, type);
     if (asset)
-        Deliver(asset, type, std::move(onOver), framing).Forget();
+        Deliver(asset, &type, std::move(onOver), framing).Forget();
     return asset;
 }
 
-Task<Handle<Object>> ResourceMgr::AwaitLoad(std::string path, const Base::Type& type, bool framing) {
-    const std::shared_ptr<Asset> asset = Request(path, type);
+Task<Handle<Object>> ResourceMgr::AwaitLoad(std::string path, const Base::Type* type, bool framing) {
+    const std::shared_ptr<Asset> asset = Request(path, *type);
     if (!asset)
         co_return nullptr;
     co_return co_await Deliver(asset, type, nullptr, framing);
 }
 
-Task<Handle<Object>> ResourceMgr::Deliver(std::shared_ptr<Asset> asset, const Base::Type& type,
+Task<Handle<Object>> ResourceMgr::Deliver(std::shared_ptr<Asset> asset, const Base::Type* type,
                                           Callback<Object> onOver, bool framing) {
     co_await WaitFor(asset);
-    const Handle<Object> object = ViewAs(asset->asset(), type);
+    const Handle<Object> object = ViewAs(asset->asset(), *type);
     if (const auto model = object.As<SceneObject>())
         co_return co_await InstantiateMgr::Instance().Add(model, std::move(onOver), framing);
     if (onOver)
