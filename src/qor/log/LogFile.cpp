@@ -104,9 +104,15 @@ std::string LogFile::Folder() const {
 
 std::string LogFile::NextFragmentName() {
     const auto settings = Settings();
-    return CombinePath(Folder(), Format("{0}_{1}_{2:yyyyMMddHHmmss}.{3}.log",
-                                        settings->ENV.empty() ? "NONE" : settings->ENV, settings->LaunchTime,
-                                        DateTime::Local(Engine::Clock::Now()), m_FragmentFileId++));
+    const std::string stem =
+        Format("{0}_{1}_{2:yyyyMMddHHmmss}", settings->ENV.empty() ? "NONE" : settings->ENV,
+               settings->LaunchTime, DateTime::Local(Engine::Clock::Now()));
+    // After a restart within the same second, the first numbers belong to the launch that says why.
+    std::string path;
+    do {
+        path = CombinePath(Folder(), Format("{0}.{1}.log", stem, m_FragmentFileId++));
+    } while (FileExists(path) || FileExists(path + ".zip"));
+    return path;
 }
 
 void LogFile::OnFragmentFileChanged(const std::string& fileName) {

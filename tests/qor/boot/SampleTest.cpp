@@ -83,7 +83,9 @@ TEST_F(SampleTest, AnUpdateThatCannotBeLoadedFallsBackToThePackageUntilThePlayer
         EXPECT_EQ(Versions(run), "11") << run.output;
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_THAT(run.output, HasSubstr("giving up"));
-        EXPECT_THAT(LogFiles(), ContainsRegex(std::string("Boot Awake failed.*") + cause));
+        // Both failures, though the four launches may fall within one second.
+        EXPECT_THAT(Base::Split(LogFiles(), '\n'),
+                    Contains(ContainsRegex(std::string("Boot Awake failed.*") + cause)).Times(2));
     }
 }
 
