@@ -156,7 +156,7 @@ Task<> StreamingGroup::RunPass(std::shared_ptr<StreamingGroup> self, std::shared
 
     const BundleTable changed = self->GetChangedData();
     if (!changed.empty())
-        co_await self->DownloadAll(*pass, changed);
+        co_await self->DownloadAll(pass, changed);
     if (self->IsSuperseded(*pass))
         co_return;
 
@@ -165,44 +165,44 @@ Task<> StreamingGroup::RunPass(std::shared_ptr<StreamingGroup> self, std::shared
     QOR_LOG(D::cGlobal, "Streaming group '{0}' download {1}", self->m_Name, hasAll ? "finished" : "failed");
 }
 
-Task<> StreamingGroup::DownloadAll(Pass& pass, BundleTable changed) {
+Task<> StreamingGroup::DownloadAll(std::shared_ptr<Pass> pass, BundleTable changed) {
     m_IsRetrieving = true;
     m_Status = RetrieveStatus::Retrieving;
     m_Result = RetrieveResult::clear;
-    pass.totalSize = GetSize();
-    pass.remainTotalSize = TotalSize(changed);
+    pass->totalSize = GetSize();
+    pass->remainTotalSize = TotalSize(changed);
     const double start = Clock::RealTime();
 
     for (const auto& [name, record] : changed) {
         if (IsPresent(*record)) {
-            ++pass.done;
-            pass.Report(*record, 1);
+            ++pass->done;
+            pass->Report(*record, 1);
         } else {
             try {
                 co_await DownloadWithRetries(pass, record);
             } catch (const Base::CancelledError&) {
-                Record(pass, {name, "Player Cancelled.", ErrorCode::UserCancel});
-                pass.mustStop = true;
+                Record(*pass, {name, "Player Cancelled.", ErrorCode::UserCancel});
+                pass->mustStop = true;
             }
         }
-        if (pass.mustStop || IsSuperseded(pass))
+        if (pass->mustStop || IsSuperseded(*pass))
             break;
     }
     QOR_LOG(D::cGlobal, "[Streaming] Upgrade Group \"{0}\" UseTime: {1} s", m_Name,
             static_cast<float>(Clock::RealTime() - start));
 }
 
-Task<> StreamingGroup::DownloadWithRetries(Pass& pass, std::shared_ptr<BundleData> record) {
-    const std::stop_token token = pass.cancellation.get_token();
+Task<> StreamingGroup::DownloadWithRetries(std::shared_ptr<Pass> pass, std::shared_ptr<BundleData> record) {
+    const std::stop_token token = pass->cancellation.get_token();
     for (int tries = 1;; ++tries) {
         co_await WaitUntil(HasNetwork, token);
         co_await WaitUntil([this] { return m_Status != RetrieveStatus::Suspended; }, token);
         ThrowIfCancelled(token);
 
-        RetrieveResult result = co_await Download(pass, *record);
+        RetrieveResult result = co_await Download(pass, record);
         const bool hasArrived = result.Code == ErrorCode::Success;
-        pass.done += hasArrived ? 1 : 0;
-        Record(pass, result);
+        pass->done += hasArrived ? 1 : 0;
+        Record(*pass, result);
         ThrowIfCancelled(token);
         co_await NextFrame();
 
@@ -210,10 +210,10 @@ Task<> StreamingGroup::DownloadWithRetries(Pass& pass, std::shared_ptr<BundleDat
         if (hasArrived)
             result = co_await BundleManager::ExtractBundleAsync(record);
         if (result.Code == ErrorCode::Success) {
-            Record(pass, result);
+            Record(*pass, result);
         } else {
-            pass.mustStop |= result.Code == ErrorCode::DiskFull;
-            Record(pass, {record->bundleName, result.Error, result.Code});
+            pass->mustStop |= result.Code == ErrorCode::DiskFull;
+            Record(*pass, {record->bundleName, result.Error, result.Code});
             co_await Delay(RetryPauseSeconds, token);
         }
         if (hasArrived || (tries >= RetryCount && HasNetwork()))
@@ -221,14 +221,16 @@ Task<> StreamingGroup::DownloadWithRetries(Pass& pass, std::shared_ptr<BundleDat
     }
 }
 
-Task<RetrieveResult> StreamingGroup::Download(Pass& pass, const BundleData& record) {
-    pass.request = RequestBundle(record.bundleName, record.bundleHash, record.bundleCrc, false);
-    pass.request->onProgress.Add(
-        [this, &pass, &record](float progress) { OnBundleProgress(pass, record, progress); });
-    co_await Send(*pass.request);
+Task<RetrieveResult> StreamingGroup::Download(std::shared_ptr<Pass> pass,
+                                              std::shared_ptr<BundleData> record) {
+    pass->request = RequestBundle(record->bundleName, record->bundleHash, record->bundleCrc, false);
+    // By reference, since this frame lives as long as the request reports; see `Send`.
+    pass->request->onProgress.Add(
+        [this, &pass, &record](float progress) { OnBundleProgress(*pass, *record, progress); });
+    co_await Send(*pass->request);
 
-    const std::shared_ptr<WebRequest> request = std::exchange(pass.request, nullptr);
-    RetrieveResult result{record.bundleName, "Player cancelled.", ErrorCode::UserCancel};
+    const std::shared_ptr<WebRequest> request = std::exchange(pass->request, nullptr);
+    RetrieveResult result{record->bundleName, "Player cancelled.", ErrorCode::UserCancel};
     if (request) {
         result = request->Result;
         if (result.Code == ErrorCode::Success)
@@ -236,8 +238,8 @@ Task<RetrieveResult> StreamingGroup::Download(Pass& pass, const BundleData& reco
         request->Dispose();
     }
     if (result.Code != ErrorCode::Success)
-        D::Error("[Streaming] Failed to download bundle: {0}, hash: {1}, error: {2}", record.bundleName,
-                 record.bundleHash, result.Error);
+        D::Error("[Streaming] Failed to download bundle: {0}, hash: {1}, error: {2}", record->bundleName,
+                 record->bundleHash, result.Error);
     co_return result;
 }
 

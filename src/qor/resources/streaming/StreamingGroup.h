@@ -72,10 +72,10 @@ private:
 
     static Engine::Task<> RunPass(std::shared_ptr<StreamingGroup> self, std::shared_ptr<Pass> pass);
 
-    // `RunPass` keeps the group, the pass and the record alive for these.
-    Engine::Task<> DownloadAll(Pass& pass, BundleTable changed);
-    Engine::Task<> DownloadWithRetries(Pass& pass, std::shared_ptr<BundleData> record);
-    Engine::Task<RetrieveResult> Download(Pass& pass, const BundleData& record);
+    // `RunPass` keeps the group alive for these.
+    Engine::Task<> DownloadAll(std::shared_ptr<Pass> pass, BundleTable changed);
+    Engine::Task<> DownloadWithRetries(std::shared_ptr<Pass> pass, std::shared_ptr<BundleData> record);
+    Engine::Task<RetrieveResult> Download(std::shared_ptr<Pass> pass, std::shared_ptr<BundleData> record);
 
     bool IsSuperseded(const Pass& pass) const;
     void Record(Pass& pass, RetrieveResult result);
