@@ -75,7 +75,10 @@ Location Locate(const void* address) {
 [[gnu::noinline]] StackTrace StackTrace::Capture(int skip) {
     StackTrace trace;
     trace.m_End = backtrace(trace.m_Frames.data(), static_cast<int>(trace.m_Frames.size()));
-    trace.m_Begin = std::min(skip + 1, trace.m_End);
+    // The caller is not always the second frame: a sanitizer wraps `backtrace` in one of its own.
+    const auto frames = trace.m_Frames.begin();
+    const auto caller = std::find(frames, frames + trace.m_End, __builtin_return_address(0));
+    trace.m_Begin = std::min(static_cast<int>(caller - frames) + skip, trace.m_End);
     return trace;
 }
 
