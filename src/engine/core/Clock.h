@@ -24,7 +24,7 @@ public:
     static std::int64_t FrameCount();
 
     static float TimeScale();
-    /// Takes effect in the next frame. Throws for a scale that is negative or not finite.
+    /// Takes effect in the next frame. Throws unless the scale is from 0 to 100.
     static void SetTimeScale(float scale);
 
     /// Monotonic time since the process started.

@@ -62,6 +62,8 @@ Task<> WaitOnClock(double (*now)(), double seconds, std::stop_token token) {
 
 /// Suspends before the job starts, so that the job may use the awaiting frame.
 struct PoolAwaiter : std::suspend_always {
+    explicit PoolAwaiter(std::function<void()> work) : job(std::move(work)) {}
+
     void await_suspend(std::coroutine_handle<> coroutine) {
         WorkerPool::Run([this, coroutine] {
             try {
@@ -118,7 +120,7 @@ Task<> WaitFor(Routine routine, std::stop_token token) {
 }
 
 Task<> Detail::RunOnPool(std::function<void()> job) {
-    co_await PoolAwaiter{.job = std::move(job)};
+    co_await PoolAwaiter(std::move(job));
 }
 
 Task<> WhenAll(std::vector<Task<>> tasks) {

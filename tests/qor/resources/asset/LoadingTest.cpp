@@ -231,7 +231,7 @@ TEST_F(LoadingTest, OnlyAnUpdateThatArrivedWholeIsSaved) {
         EXPECT_EQ(Base::FileExists(BundleSourceMgr::GetCachedSourceManifestPath()), succeeds);
 
         const auto restart = ResourceMgr::Init();
-        EXPECT_FALSE(ResourceMgr::Initialized());
+        EXPECT_EQ(ResourceMgr::Initialized(), restart.IsDone()); // The workers may be quicker than we are.
         Await(restart);
         EXPECT_TRUE(ResourceMgr::Initialized());
         EXPECT_EQ(ResourceMgr::LoadText("Assets/News.txt"), succeeds ? "new" : "old");
