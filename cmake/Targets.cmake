@@ -70,7 +70,8 @@ function(qor_add_tests name)
     endif()
     list(JOIN ARG_LABELS "," labels)
     gtest_discover_tests(test_${name} TEST_PREFIX ${name}/ DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 180 LABELS "${labels}")
+                         PROPERTIES ENVIRONMENT TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp
+                                    TIMEOUT 180 LABELS "${labels}")
 endfunction()
 
 # The program bench_<name>; see bench/support/Comparison.h.

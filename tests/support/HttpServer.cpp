@@ -11,14 +11,6 @@
 #include <random>
 #include <utility>
 
-#if __has_feature(thread_sanitizer)
-// The server library is not instrumented, so the guards of its first-use statics go unseen when the first two
-// requests come at once. Its frames appear on the server's threads only.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
-#endif
-
 namespace Testing {
 namespace {
 
