@@ -1,9 +1,10 @@
 #include "qor/water/Module.h"
 
 #include "base/reflection/Registration.h"
-#include "engine/graphics/Module.h"
+#include "engine/physics/Module.h"
 #include "qor/resources/Module.h"
 #include "qor/water/WaterDebug.h"
+#include "qor/water/buoyancy/Oc_Buoyancy.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
@@ -89,12 +90,13 @@ void RegisterModule() {
     static bool isRegistered = false;
     if (std::exchange(isRegistered, true))
         return;
-    RegisterGraphicsModule();
+    RegisterPhysicsModule();
     Qor::ResourceManagement::RegisterModule();
     Base::Assembly& assembly = Base::Assembly::Define("Qor.Water");
     RegisterWaves(assembly);
     RegisterSplines(assembly);
     WaterSystem::RegisterType(assembly);
+    Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
 }
 

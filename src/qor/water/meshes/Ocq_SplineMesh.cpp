@@ -1,8 +1,8 @@
 #include "qor/water/meshes/Ocq_SplineMesh.h"
 
 #include "base/Error.h"
-#include "base/Immortal.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "qor/water/meshes/Oc_MeshGenerator.h"
 #include "qor/water/support/Oc_Extensions.h"
@@ -84,9 +84,9 @@ private:
     float Reach(Vec3 point, Vec3 direction, float width) const {
         const Ray ray{m_Transform.PointToWorld(point), DirectionOf(m_Transform.Rotation() * direction)};
         std::optional<float> farthest;
-        if (width > 0 && ray.direction != Vec3(0) && Ocq_SplineMesh::CastRay())
-            for (float distance : Ocq_SplineMesh::CastRay()(ray, width))
-                farthest = std::max(farthest.value_or(0), distance);
+        if (width > 0 && ray.direction != Vec3(0))
+            for (const RayHit& hit : Collider::CastRayAtAll(ray, width))
+                farthest = std::max(farthest.value_or(0), hit.distance);
         return farthest.value_or(width);
     }
 
@@ -175,11 +175,6 @@ T Bezier(T p0, T p1, T p2, float t) {
 }
 
 } // namespace
-
-Ocq_SplineMesh::RayCaster& Ocq_SplineMesh::CastRay() {
-    static Base::Immortal<RayCaster> caster;
-    return *caster;
-}
 
 Task<Handle<Mesh>> Ocq_SplineMesh::CreateMeshFromSpline(std::string guid) {
     const Handle<Ocq_SplineMesh> self = this;

@@ -26,10 +26,6 @@ public:
         std::vector<Spline> Splines;
     };
 
-    /// Gives the distances of all the colliders that a ray hits. Without one, rivers meet no banks.
-    using RayCaster = std::function<std::vector<float>(const Engine::Ray& ray, float maxDistance)>;
-    static RayCaster& CastRay();
-
     std::shared_ptr<SplineArray> CurrentSplineArray;
     std::vector<Engine::Vec3> EditorBadVertices; ///< Where quads have collapsed, in world space.
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+/// Also joins the frame loop's fixed step.
+void RegisterPhysicsModule();
+
+} // namespace Engine
