@@ -1,4 +1,5 @@
 #include "base/io/File.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "qor/water/Module.h"
 #include "qor/water/Oc_WaterDynamicScripts.h"
 #include "qor/water/WaterSystem.h"
@@ -76,7 +77,11 @@ TEST_F(BuoyancyTest, ABoxSettlesAtTheSquareOfItsRelativeDensity) {
 }
 
 TEST_F(BuoyancyTest, FollowsTheWaterAndKeepsItsLastForcesWithoutFreshHeights) {
-    UseHeights("high", {{{{2}}}, 0, 1, 100, 1, 1, 0});
+    UseHeights("rising", {{{{0}}, {{2}}}, 0, 1, 100, 1, 1, 0});
+    Simulate(500);
+    EXPECT_NEAR(Draught(), 0.1089f, 1e-3f);
+    Oc_Buoyancy::WaterInstance->isBakingFFT = true;
+    Oc_Buoyancy::WaterInstance->RenderWaves();
     Simulate(500);
     EXPECT_NEAR(Draught(), 0.1089f - 2, 1e-3f);
     UseHeights("no frames", {{}, 0, 1, 100, 1, 1, 0});
@@ -161,6 +166,29 @@ TEST_F(BuoyancyTest, AConcaveMeshKeepsOnlyTheVoxelsInsideIt) {
     Reslice();
     EXPECT_THAT(crate->Voxels(), testing::ElementsAre(Vec3(-1, 0, 0), Vec3(1, 0, 0)));
     EXPECT_TRUE(collider->isConvex);
+}
+
+TEST_F(BuoyancyTest, ACopyTakesItsVolumeFromTheRendererAndItsCentreFromItsOwnKeel) {
+    const auto renderer = Place<MeshRenderer>({4, 0, 0});
+    renderer->mesh = Create<Mesh>(MeshData::Cube());
+    const auto boat = renderer->Owner();
+    boat->AddComponent<MeshCollider>()->SetMesh(renderer->mesh);
+    body = boat->AddComponent<RigidBody>();
+    const auto keel = SceneObject::Create();
+    keel->GetTransform().SetPosition({4, -2, 1});
+    keel->SetParent(boat);
+    const auto original = boat->AddComponent<Oc_Buoyancy>();
+    original->OvverideCenterOfMass = &keel->GetTransform();
+    original->UseStaticBuoyancyParam = false;
+    body->mass = 7;
+    original->SlicesPerAxisY = original->SlicesPerAxisZ = 1;
+
+    const auto copy = Clone(boat);
+    EXPECT_THAT(copy->GetComponent<Oc_Buoyancy>()->Voxels(),
+                testing::ElementsAre(Vec3(-0.25f, -0.5f, 0), Vec3(0.25f, -0.5f, 0)));
+    EXPECT_EQ(copy->GetComponent<MeshCollider>()->GetMesh(), renderer->mesh);
+    EXPECT_EQ(copy->GetComponent<RigidBody>()->mass, 7);
+    EXPECT_EQ(copy->GetComponent<RigidBody>()->centerOfMass, Vec3(0, -2, 1));
 }
 
 TEST_F(BuoyancyTest, NoVoxelsNoDensityOrNoBodyDoNoHarm) {
