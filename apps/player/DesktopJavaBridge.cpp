@@ -2,9 +2,11 @@
 
 #include "Restart.h"
 #include "base/Error.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 
 using namespace Engine;
@@ -14,9 +16,39 @@ namespace {
 
 constexpr const char* ActivityClass = "android.app.Activity";
 constexpr const char* IntentClass = "android.content.Intent";
+constexpr const char* VibratorClass = "android.os.Vibrator";
+constexpr const char* EffectClass = "android.os.VibrationEffect";
 
 JavaValue Unknown(const std::string& className, const std::string& member) {
     Log::Warning(fmt::format("The player has no answer for the Java member {}.{}.", className, member));
+    return {};
+}
+
+std::string Describe(const JavaValue& value) {
+    return std::visit(
+        []<class T>(const T& held) -> std::string {
+            if constexpr (std::is_same_v<T, JavaObject>)
+                return held.className;
+            else if constexpr (std::is_same_v<T, std::monostate>)
+                return "null";
+            else
+                return fmt::format("{}", held);
+        },
+        value);
+}
+
+void LogVibration(const std::string& method, const JavaBridge::Arguments& arguments) {
+    std::vector<std::string> texts;
+    std::ranges::transform(arguments, std::back_inserter(texts), Describe);
+    Log::Info(fmt::format("Vibrator: {}({})", method, fmt::join(texts, ", ")));
+}
+
+JavaValue CallVibrator(const std::string& method, const JavaBridge::Arguments& arguments) {
+    if (method == "hasAmplitudeControl")
+        return true;
+    if (method != "vibrate" && method != "cancel")
+        return Unknown(VibratorClass, method);
+    LogVibration(method, arguments);
     return {};
 }
 
@@ -31,6 +63,10 @@ JavaObject DesktopJavaBridge::Construct(const std::string& className, const Argu
 }
 
 JavaValue DesktopJavaBridge::GetStaticField(const std::string& className, const std::string& field) {
+    if (className == "android.os.Build$VERSION" && field == "SDK_INT")
+        return Application::Facts().apiLevel;
+    if (className == EffectClass && field == "DEFAULT_AMPLITUDE")
+        return -1;
     return Unknown(className, field);
 }
 
@@ -38,12 +74,21 @@ JavaValue DesktopJavaBridge::CallStatic(const std::string& className, const std:
                                         const Arguments& arguments) {
     if (className == IntentClass && method == "makeRestartActivityTask")
         return JavaObject{IntentClass};
+    if (className == EffectClass && (method == "createOneShot" || method == "createWaveform")) {
+        LogVibration(method, arguments);
+        return JavaObject{EffectClass};
+    }
     if (className == "java.lang.System" && method == "exit")
         Exit(std::get<std::int32_t>(arguments.at(0)));
     return Unknown(className, method);
 }
 
-JavaValue DesktopJavaBridge::Call(const JavaObject& target, const std::string& method, const Arguments&) {
+JavaValue DesktopJavaBridge::Call(const JavaObject& target, const std::string& method,
+                                  const Arguments& arguments) {
+    if (target.className == VibratorClass)
+        return CallVibrator(method, arguments);
+    if (method == "getSystemService" && arguments == Arguments{std::string("vibrator")})
+        return JavaObject{VibratorClass};
     if (method == "getClass")
         return JavaObject{"java.lang.Class"};
     if (target.className == IntentClass && method == "getComponent")

@@ -5,7 +5,7 @@
 namespace Player {
 
 /// Answers the framework's calls into Android as far as a desktop can. A call that it does not know is logged
-/// and gives null.
+/// and gives null. A vibration becomes a line in the log.
 ///
 /// Starting the activity and then exiting replaces the process with a new player that has the same arguments.
 /// A lasting failure would do that for ever, so the fourth restart within a minute ends with an error

@@ -14,9 +14,11 @@
 #include "qor/common/Module.h"
 #include "qor/evaluator/remote/Module.h"
 #include "qor/hotfix/Module.h"
+#include "qor/input/Module.h"
 #include "qor/log/Module.h"
 #include "qor/network/Module.h"
 #include "qor/resources/Module.h"
+#include "qor/vibration/Module.h"
 #include "qor/water/Module.h"
 
 #include <fmt/format.h>
@@ -35,6 +37,8 @@ void RegisterModules() {
     Qor::Torsk::RegisterModule();
     RegisterGraphicsModule();
     Qor::ResourceManagement::RegisterModule();
+    QorInput::RegisterModule();
+    Vibration::Device::RegisterModule();
     HotFix::RegisterModule();
     Boot::RegisterModule();
     Ocq::RegisterModule();

@@ -23,10 +23,10 @@ protected:
     TemporaryFolder m_Folder;
 };
 
-TEST_F(PlayerTest, RunsItsFramesSilently) {
+TEST_F(PlayerTest, RunsItsFramesAndLogsOnlyWhatTheDeviceCanDo) {
     const CommandResult result = RunCommand(Command("--frames 3"));
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.output, "当前设备API [33], 波形振幅支持 [True], 振幅控制支持 [True]\n");
 }
 
 TEST_F(PlayerTest, QuitsCleanlyOnASignal) {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace QorInput {
+
+void RegisterModule();
+
+} // namespace QorInput
