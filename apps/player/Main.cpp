@@ -18,6 +18,7 @@
 #include "qor/log/Module.h"
 #include "qor/network/Module.h"
 #include "qor/resources/Module.h"
+#include "qor/vertexanimation/Module.h"
 #include "qor/vibration/Module.h"
 #include "qor/water/Module.h"
 
@@ -42,6 +43,7 @@ void RegisterModules() {
     HotFix::RegisterModule();
     Boot::RegisterModule();
     Ocq::RegisterModule();
+    VertexAnimation::RegisterModule();
 }
 
 void RunLastFrameInto(const std::string& file) {

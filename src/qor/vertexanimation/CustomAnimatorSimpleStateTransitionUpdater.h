@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/graphics/MeshRenderer.h"
+#include "qor/vertexanimation/CustomAnimationState.h"
+
+namespace VertexAnimation {
+
+/// A missing or destroyed renderer is skipped, and keeps its position.
+using Renderers = std::vector<Engine::Handle<Engine::MeshRenderer>>;
+
+/// Holds a machine's playing and pending state, and tells the renderers' shaders about each switch.
+class CustomAnimatorSimpleStateTransitionUpdater {
+public:
+    CustomAnimatorSimpleStateTransitionUpdater(CustomAnimationState& initialState, const Renderers& renderers,
+                                               float animTime);
+
+    void Update(float animTime, Parameters parameters, const CustomAnimationStateMachine& statemachine,
+                const Renderers& renderers);
+
+    /// The state starts with the next step, or at once when it displaces a pending one.
+    void SetState(CustomAnimationState& state, float nextStateStartOffset, const Renderers& renderers,
+                  float animTime);
+
+    /// The values of the first renderer, or null when there is none.
+    static const Engine::PropertyBlock* GetProp(const Renderers& renderers);
+
+    CustomAnimationState* currentState() const { return mCurrentState; }
+    CustomAnimationState* nextState() const { return mNextState; }
+
+private:
+    void Switch(const Renderers& renderers, float animTime);
+    void WriteShaderValues(const Renderers& renderers, float animTime) const;
+
+    CustomAnimationState* mCurrentState;
+    CustomAnimationState* mNextState = nullptr;
+    float mNextStateStartOffset = 0;
+};
+
+} // namespace VertexAnimation

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace VertexAnimation {
+
+void RegisterModule();
+
+} // namespace VertexAnimation
