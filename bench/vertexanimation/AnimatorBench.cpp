@@ -22,16 +22,14 @@ Handle<BakedAnimationData> MakeWalk() {
     return data;
 }
 
-/// An iteration steps 10,000 animators that are in view, in as many rounds as that takes.
-template <int Count>
-void StepAnimators(benchmark::State& state) {
+/// Inactive, with all its members in view of its camera.
+Handle<SceneObject> MakeCrowd(int count) {
     VertexAnimation::RegisterModule();
     const auto data = MakeWalk();
     const auto mesh = Create<Mesh>(MeshData::Cube());
     const auto crowd = SceneObject::Create();
     crowd->AddComponent<Camera>();
-    std::vector<AnimatorBase*> animators;
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto walker = SceneObject::CreateDormant("Walker");
         walker->GetTransform().SetLocalPosition({0, 0, 10});
         walker->AddComponent<MeshRenderer>()->mesh = mesh;
@@ -40,17 +38,33 @@ void StepAnimators(benchmark::State& state) {
         wrapper->useCustomAnimator = true;
         wrapper->SetAnimationData(data);
         walker->SetParent(crowd);
-        animators.push_back(&wrapper->animator());
     }
+    crowd->SetActive(false);
+    return crowd;
+}
+
+/// Both are made before any frame runs, so that neither is scattered over the holes of a used heap.
+Handle<SceneObject> Crowd(int count) {
+    static const Handle<SceneObject> few = MakeCrowd(Steps / 10);
+    static const Handle<SceneObject> many = MakeCrowd(Steps);
+    return count == Steps ? many : few;
+}
+
+/// An iteration steps 10,000 animators, in as many update phases as that takes.
+template <int Count>
+void StepAnimators(benchmark::State& state) {
+    const Handle<SceneObject> crowd = Crowd(Count);
+    crowd->SetActive(true);
     FrameLoop::Step(1.0 / 60);
+    const PropertyBlock& last = crowd->Children().back()->GetComponent<MeshRenderer>()->properties;
+    const float clock = last.GetFloat("_AnimGlobalTime");
 
     for (auto _ : state)
         for (int round = 0; round < Steps / Count; ++round)
-            for (AnimatorBase* animator : animators)
-                animator->Update();
-    if (crowd->Children().back()->GetComponent<MeshRenderer>()->properties.GetFloat("_AnimGlobalTime") <= 0)
+            FrameLoop::On(FramePhase::Update).Raise();
+    if (last.GetFloat("_AnimGlobalTime") <= clock)
         state.SkipWithError("The clock did not reach the renderers.");
-    DestroyNow(crowd);
+    crowd->SetActive(false);
 }
 
 const Bench::Comparison animators("animators", 1.5, &StepAnimators<10'000>, &StepAnimators<1'000>);
