@@ -58,16 +58,16 @@ CustomAnimationState* CustomAnimationState::Update(float animTime, float start, 
     mCurrentFrameFloat = (lengths - pass) * (frames - 1);
     mCurrentTime = mTimeStep * position;
     mCurrentFrame = Engine::SaturatingInt(position);
+    // A dense clip stops short of its last half frame. Without renderers, start and end are both 0.
+    const bool hasStopped = animTime >= end && end != start;
+    if (hasStopped)
+        mCurrentTime = std::max(mCurrentTime, clip.lengthInSeconds);
     if (!FireEvents(mCurrentTime, stateMachine))
         return nullptr;
 
-    // A dense clip stops short of its last half frame. Without renderers, start and end are both 0.
-    const bool hasStopped = animTime >= end && end != start;
     if (mCurrentFrame >= 0 && position + 0.5f < frames && !hasStopped)
         return nullptr;
 
-    if (hasStopped)
-        mCurrentTime = std::max(mCurrentTime, clip.lengthInSeconds);
     CustomAnimationState* destination = CheckTransition(parameters);
     mPassWasChecked = true;
     mCurrentTime = clip.loop ? 0 : clip.lengthInSeconds;

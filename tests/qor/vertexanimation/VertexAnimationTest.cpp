@@ -105,6 +105,36 @@ TEST_F(VertexAnimationTest, AStepOverTheEndOfALoopStillFiresItsEventsAndTakesIts
     EXPECT_THAT(fired, ElementsAre("Step"));
 }
 
+TEST_F(VertexAnimationTest, AVeryDenseClipFiresTheEventAtItsEndAndTakesItsExit) {
+    m_Baked->animationInfo[1].totalFrames = 121;
+    m_Baked->animationStateInfo[1].events = {{"Hit", "", 0, 3, 1}};
+    const auto knight = Spawn();
+    int sum = 0;
+    knight->RegisterAnimationEventCallback({}, [&](const std::string&, int value) { sum += value; }, {});
+    knight->Play("Attack", 0);
+    Step(13, 0.1);
+    EXPECT_EQ(sum, 3);
+    EXPECT_EQ(knight->GetCurrentStateName(), "Idle");
+}
+
+TEST_F(VertexAnimationTest, IntegerAndBoolConditionsRestartAReplayingState) {
+    using Info = AnimationParameterInfo;
+    m_Baked->parameterInfo = {{"combo", NameHash("combo"), Info::Int},
+                              {"tired", NameHash("tired"), Info::Bool}};
+    AnimationStateInfo& idle = m_Baked->animationStateInfo[0];
+    idle.replay = true;
+    idle.transitions = {{"Idle", "Idle", {{6, "combo", 2}, {2, "tired"}}}};
+    const auto knight = Spawn();
+    Step(2, 0.125);
+    knight->SetBool("tired", true);
+    knight->SetInteger(NameHash("combo"), 2);
+    EXPECT_EQ(knight->GetNextStateName(), "");
+    knight->SetBool(NameHash("tired"), false);
+    EXPECT_EQ(knight->GetNextStateName(), "Idle");
+    Step(1, 0.125);
+    EXPECT_EQ(knight->GetCurrentNormalizedTime(), 0);
+}
+
 TEST_F(VertexAnimationTest, RequestsWaitForAStepAndOnlyAMatchUsesUpATrigger) {
     const auto knight = Spawn();
     knight->SetFloat("power", 0, 5, 0.01f);
