@@ -38,6 +38,8 @@ Task<> Play() {
     GameStateMgr::I().SwitchState(GameState::GS_Init);
     Log::Info(Qor::ResourceMgr::LoadText("Assets/Sample/Main/Greeting.txt"));
     ShowStage();
+    ShowCharacter();
+    StartControls();
     ServeEvaluationIfAsked();
 
     GameStateMgr::I().SwitchState(GameState::GS_Playing);

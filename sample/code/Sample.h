@@ -22,6 +22,13 @@ Engine::Task<Engine::Handle<Engine::Material>> StreamHarbour();
 void ShowStage();
 void PaintCrate(const Engine::Handle<Engine::Material>& paint);
 
+/// Puts a robot with baked animation beside the crate. Its two states are idling and waving.
+void ShowCharacter();
+void SwitchCharacterState();
+
+/// A tap switches the robot's state and vibrates, a drag turns the camera, and the wheel zooms.
+void StartControls();
+
 /// For `scripts/run --eval-port`. The service has no login, so a shipped game must not start it.
 void ServeEvaluationIfAsked();
 
