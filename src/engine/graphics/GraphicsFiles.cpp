@@ -1,6 +1,8 @@
 #include "engine/graphics/GraphicsFiles.h"
 
 #include "base/Error.h"
+#include "base/io/BinaryReader.h"
+#include "base/io/BinaryWriter.h"
 #include "base/io/Path.h"
 #include "base/json/Json.h"
 #include "base/reflection/Type.h"
@@ -10,17 +12,15 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Sprite.h"
 
-#include <bit>
 #include <cstring>
 
 namespace Engine {
 namespace {
 
+using Base::BinaryReader;
+using Base::BinaryWriter;
 using Base::Json;
 using Assets = AssetFormats::Assets;
-
-static_assert(std::endian::native == std::endian::little,
-              "Texels and vertices are stored as they lie in memory.");
 
 constexpr std::string_view TextureSignature = "QTEX";
 constexpr std::string_view MeshSignature = "QMSH";
@@ -38,35 +38,34 @@ struct TextureOptions {
     std::uint8_t wrap;
 };
 
-Base::ByteView Take(Base::ByteView& rest, std::uint64_t count) {
-    if (count > rest.size())
-        throw Base::InvalidDataError("The data ends too early.");
-    const auto size = static_cast<std::size_t>(count);
-    return std::exchange(rest, rest.subspan(size)).first(size);
+/// Records, texels and vertices are stored as they lie in memory.
+template <class T>
+T ReadRecord(BinaryReader& reader) {
+    T record;
+    std::memcpy(&record, reader.ReadBytes(sizeof record).data(), sizeof record);
+    return record;
 }
 
 template <class T>
-T Take(Base::ByteView& rest) {
-    T value;
-    std::memcpy(&value, Take(rest, sizeof value).data(), sizeof value);
-    return value;
+void WriteRecords(BinaryWriter& writer, const T* records, std::size_t count) {
+    writer.WriteBytes({reinterpret_cast<const std::uint8_t*>(records), count * sizeof(T)});
 }
 
-void TakeSignature(Base::ByteView& rest, std::string_view signature) {
-    if (Base::AsText(Take(rest, signature.size())) != signature)
+void ReadSignature(BinaryReader& reader, std::string_view signature) {
+    if (Base::AsText(reader.ReadBytes(signature.size())) != signature)
         throw Base::InvalidDataError("The data does not start with " + std::string(signature) + ".");
 }
 
-template <class T>
-void Append(Base::Bytes& bytes, const T* values, std::size_t count) {
-    const auto* start = reinterpret_cast<const std::uint8_t*>(values);
-    bytes.insert(bytes.end(), start, start + count * sizeof(T));
+void EncodeTexels(BinaryWriter& writer, Texture& texture, TextureFormat format) {
+    const RawHeader header{format, texture.Width(), texture.Height()};
+    WriteRecords(writer, &header, 1);
+    writer.WriteBytes(texture.ReadTexels(format));
 }
 
-Handle<Texture> DecodeTexels(Base::ByteView rest, TextureShape shape, bool hasMipmaps) {
-    const auto header = Take<RawHeader>(rest);
+Handle<Texture> DecodeTexels(BinaryReader& reader, TextureShape shape, bool hasMipmaps) {
+    const auto header = ReadRecord<RawHeader>(reader);
     const TextureDescription description{header.width, header.height, header.format, shape, hasMipmaps};
-    const Base::ByteView texels = Take(rest, description.ByteCount());
+    const Base::ByteView texels = reader.ReadBytes(description.ByteCount());
     const Handle<Texture> texture = Create<Texture>(description);
     texture->SetTexels(texels);
     return texture;
@@ -177,23 +176,22 @@ Assets ReadShader(const AssetFile& file) {
 } // namespace
 
 Handle<Texture> DecodeRawTexture(Base::ByteView bytes) {
-    return DecodeTexels(bytes, TextureShape::Flat, false);
+    BinaryReader reader(bytes);
+    return DecodeTexels(reader, TextureShape::Flat, false);
 }
 
 Base::Bytes EncodeRawTexture(Texture& texture, TextureFormat format) {
-    const RawHeader header{format, texture.Width(), texture.Height()};
-    const Base::Bytes texels = texture.ReadTexels(format);
-    Base::Bytes bytes;
-    Append(bytes, &header, 1);
-    Append(bytes, texels.data(), texels.size());
-    return bytes;
+    BinaryWriter writer;
+    EncodeTexels(writer, texture, format);
+    return writer.Take();
 }
 
 Handle<Texture> DecodeTextureFile(Base::ByteView bytes) {
-    TakeSignature(bytes, TextureSignature);
-    const auto options = Take<TextureOptions>(bytes);
+    BinaryReader reader(bytes);
+    ReadSignature(reader, TextureSignature);
+    const auto options = ReadRecord<TextureOptions>(reader);
     const Handle<Texture> texture =
-        DecodeTexels(bytes, options.isCube ? TextureShape::Cube : TextureShape::Flat, options.hasMipmaps);
+        DecodeTexels(reader, options.isCube ? TextureShape::Cube : TextureShape::Flat, options.hasMipmaps);
     texture->sampling = {static_cast<TextureFilter>(options.filter), static_cast<TextureWrap>(options.wrap)};
     return texture;
 }
@@ -202,18 +200,19 @@ Base::Bytes EncodeTextureFile(Texture& texture, TextureFormat format) {
     const TextureOptions options{
         texture.Description().shape == TextureShape::Cube, texture.Description().hasMipmaps,
         static_cast<std::uint8_t>(texture.sampling.filter), static_cast<std::uint8_t>(texture.sampling.wrap)};
-    const Base::Bytes raw = EncodeRawTexture(texture, format);
-    Base::Bytes bytes = Base::ToBytes(TextureSignature);
-    Append(bytes, &options, 1);
-    Append(bytes, raw.data(), raw.size());
-    return bytes;
+    BinaryWriter writer;
+    writer.WriteBytes(Base::AsBytes(TextureSignature));
+    WriteRecords(writer, &options, 1);
+    EncodeTexels(writer, texture, format);
+    return writer.Take();
 }
 
 MeshData DecodeMeshFile(Base::ByteView bytes) {
-    TakeSignature(bytes, MeshSignature);
+    BinaryReader reader(bytes);
+    ReadSignature(reader, MeshSignature);
     MeshData mesh;
     ForEachList(mesh, [&]<class T>(std::vector<T>& list) {
-        const Base::ByteView data = Take(bytes, std::uint64_t{Take<std::uint32_t>(bytes)} * sizeof(T));
+        const Base::ByteView data = reader.ReadBytes(std::uint64_t{reader.Read<std::uint32_t>()} * sizeof(T));
         list.resize(data.size() / sizeof(T));
         std::ranges::copy(data, reinterpret_cast<std::uint8_t*>(list.data()));
     });
@@ -221,13 +220,13 @@ MeshData DecodeMeshFile(Base::ByteView bytes) {
 }
 
 Base::Bytes EncodeMeshFile(const MeshData& mesh) {
-    Base::Bytes bytes = Base::ToBytes(MeshSignature);
+    BinaryWriter writer;
+    writer.WriteBytes(Base::AsBytes(MeshSignature));
     ForEachList(mesh, [&](const auto& list) {
-        const auto count = static_cast<std::uint32_t>(list.size());
-        Append(bytes, &count, 1);
-        Append(bytes, list.data(), list.size());
+        writer.Write<std::uint32_t>(static_cast<std::uint32_t>(list.size()));
+        WriteRecords(writer, list.data(), list.size());
     });
-    return bytes;
+    return writer.Take();
 }
 
 void RegisterGraphicsFormats() {
