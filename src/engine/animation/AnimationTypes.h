@@ -12,12 +12,6 @@ namespace Engine {
 /// The id of a state or parameter name. Stored files hold these numbers: it is the name's CRC-32.
 std::int32_t NameHash(std::string_view name);
 
-/// Cuts toward zero, and stops at the ends of the range. Not-a-number gives 0.
-inline std::int32_t SaturatingInt(double number) {
-    return std::isnan(number) ? 0
-                              : static_cast<std::int32_t>(std::clamp<double>(number, INT32_MIN, INT32_MAX));
-}
-
 /// The step that advances an animator, and the time that it goes by.
 enum class AnimationTiming : std::int32_t { Frame, FixedStep, Unscaled };
 enum class AnimationCulling : std::int32_t { Never, PoseOnly, Everything };

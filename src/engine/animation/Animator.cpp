@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include "base/SaturatingCast.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -151,7 +152,7 @@ bool Animator::GetBool(int id) const {
 }
 
 int Animator::GetInteger(int id) const {
-    return SaturatingInt(Read(id, Kind::Int));
+    return Base::SaturatingCast<int>(Read(id, Kind::Int));
 }
 
 float Animator::GetFloat(int id) const {

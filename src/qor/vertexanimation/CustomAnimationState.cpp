@@ -1,6 +1,7 @@
 #include "qor/vertexanimation/CustomAnimationState.h"
 
 #include "base/Error.h"
+#include "base/SaturatingCast.h"
 #include "engine/animation/AnimationTypes.h"
 #include "qor/vertexanimation/CustomAnimationStateMachine.h"
 
@@ -57,7 +58,7 @@ CustomAnimationState* CustomAnimationState::Update(float animTime, float start, 
     const float position = (lengths - pass) * frames;
     mCurrentFrameFloat = (lengths - pass) * (frames - 1);
     mCurrentTime = mTimeStep * position;
-    mCurrentFrame = Engine::SaturatingInt(position);
+    mCurrentFrame = Base::SaturatingCast<int>(position);
     // A dense clip stops short of its last half frame. Without renderers, start and end are both 0.
     const bool hasStopped = animTime >= end && end != start;
     if (hasStopped)
@@ -117,7 +118,7 @@ void CustomAnimationState::BeginPass(float pass) {
 }
 
 int CustomAnimationState::GetFrame(float time) const {
-    return Engine::SaturatingInt(std::floor(time / mTimeStep));
+    return Base::SaturatingCast<int>(std::floor(time / mTimeStep));
 }
 
 float CustomAnimationState::GetNormalizedCurrentTime() const {

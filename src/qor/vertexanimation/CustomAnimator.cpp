@@ -1,6 +1,7 @@
 #include "qor/vertexanimation/CustomAnimator.h"
 
 #include "base/Error.h"
+#include "base/SaturatingCast.h"
 #include "engine/core/Log.h"
 #include "qor/vertexanimation/AnimatorWrapper.h"
 #include "qor/vertexanimation/Markers.h"
@@ -90,7 +91,7 @@ void CustomAnimator::MoveBones() {
 
     const bool blends = mWrapper && mWrapper->CPUAnimLerp;
     const float position = blends ? state.currentFrameFlaot() : state.currentFrame();
-    const int frame = std::clamp(SaturatingInt(position), 0, lastFrame);
+    const int frame = std::clamp(Base::SaturatingCast<int>(position), 0, lastFrame);
     const float weight = std::max(0.0f, position - std::trunc(position));
 
     const std::size_t count = mCPUDrivenBones.size();

@@ -1,6 +1,7 @@
 #include "qor/vertexanimation/EngineAnimator.h"
 
 #include "base/Error.h"
+#include "base/SaturatingCast.h"
 #include "engine/core/Log.h"
 
 using namespace Engine;
@@ -14,7 +15,7 @@ AnimationParameterInfo Describe(const AnimationController::Parameter& parameter)
     if (info.type == AnimationParameterInfo::Float)
         info.defaultFloat = static_cast<float>(parameter.initial);
     else if (info.type == AnimationParameterInfo::Int)
-        info.defaultInt = SaturatingInt(parameter.initial);
+        info.defaultInt = Base::SaturatingCast<int>(parameter.initial);
     else
         info.defaultBool = parameter.initial != 0;
     return info;

@@ -1,6 +1,7 @@
 #include "qor/vibration/VibrateActions.h"
 
 #include "base/Error.h"
+#include "base/SaturatingCast.h"
 #include "qor/vibration/Requests.h"
 #include "qor/vibration/VibrationAndroid.h"
 #include "qor/vibration/VibrationManager.h"
@@ -22,7 +23,7 @@ void OneShotVibrateAction::DoAction(IVibration*) {
         return;
     if (VibrationAndroid::HasAmplitudeControl)
         VibrationAndroid::DoVibrateOneShot(Requests::ToMilliseconds(Duration),
-                                           Requests::Truncate<int>(Amplitude * FullAmplitude));
+                                           Base::SaturatingCast<int>(Amplitude * FullAmplitude));
     else
         VibrationManager::Play(Duration, Amplitude, 1);
 }
@@ -45,7 +46,7 @@ void WaveVibrateAction::GenerateAndroidWaveData() {
     m_Timings.assign(steps, AndroidTimeSplit);
     for (std::size_t step = 0; step < steps; ++step) {
         const float height = Curve.Evaluate(static_cast<float>(step) / static_cast<float>(steps - 1));
-        const int amplitude = Requests::Truncate<int>(std::abs(Amplitude * FullAmplitude * height));
+        const int amplitude = Base::SaturatingCast<int>(std::abs(Amplitude * FullAmplitude * height));
         m_Amplitudes.push_back(std::min(amplitude, FullAmplitude));
     }
 }
