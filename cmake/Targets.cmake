@@ -69,8 +69,11 @@ function(qor_add_tests name)
         add_dependencies(test_${name} ${ARG_NEEDS})
     endif()
     list(JOIN ARG_LABELS "," labels)
+    # Without TZ, the C library reloads the zone for each ZIP entry's date, under a lock that the thread sanitizer
+    # cannot see.
     gtest_discover_tests(test_${name} TEST_PREFIX ${name}/ DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp
+                                    ENVIRONMENT_MODIFICATION TZ=set::/etc/localtime
                                     TIMEOUT 180 LABELS "${labels}")
 endfunction()
 

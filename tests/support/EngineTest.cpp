@@ -18,10 +18,6 @@ struct EngineTest::Lines {
 };
 
 EngineTest::EngineTest() : m_Lines(std::make_shared<Lines>()) {
-    // Without a named zone the C library reloads it for each ZIP entry's date, under a lock that the thread
-    // sanitizer cannot see.
-    setenv("TZ", ":/etc/localtime", 0);
-
     HostFacts& facts = Application::Facts();
     facts.dataPath = m_Package.Path();
     facts.streamingAssetsPath = m_Package / "streaming-assets";

@@ -60,7 +60,7 @@ TEST_F(SampleTest, UpdatesItselfOnceAndThenPlaysVersionTwoEvenOffline) {
 
     m_Server.Stop();
     const CommandResult offline = Play();
-    EXPECT_EQ(offline.exitCode, 0);
+    EXPECT_EQ(offline.exitCode, 0) << offline.output;
     EXPECT_EQ(Versions(offline), "2");
     EXPECT_THAT(offline.output, AllOf(HasSubstr("offline"), HasSubstr("from the server")));
 }
