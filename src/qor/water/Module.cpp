@@ -5,6 +5,7 @@
 #include "qor/resources/Module.h"
 #include "qor/water/WaterDebug.h"
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
+#include "qor/water/flow/Oc_FlowMap.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
@@ -98,6 +99,7 @@ void RegisterModule() {
     WaterSystem::RegisterType(assembly);
     Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
+    Oc_FlowMap::RegisterType(assembly);
 }
 
 } // namespace Ocq

@@ -35,6 +35,7 @@ void main() {
 #include "Water/Body.glsl"
 #include "Water/Foam.glsl"
 #include "Water/Reflection.glsl"
+#include "Water/Flow.glsl"
 
 uniform float Oc_WaterFarDistance, Oc_WindSpeed, _WaterFadeMulti;
 out vec4 o_Color;
@@ -48,6 +49,7 @@ void main() {
 
     float isTop = Saturate(v_Normal.y);
     vec2 lean = WaveLean(v_Rest.xz, range) * isTop;
+    lean = DriftedLean(v_Rest.xz, range, lean, isTop, FlowMapDrift(v_Rest.xz));
     vec3 normal = normalize(v_Normal + vec3(lean.x, 0, lean.y));
     float facing = dot(normal, toEye); // No visible slope faces away from the eye.
     normal = normalize(normal + toEye * (sqrt(facing * facing + 0.03) - facing) * 0.5);
