@@ -7,6 +7,7 @@
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
 #include "qor/water/flow/Oc_FlowMap.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
+#include "qor/water/support/Oc_WaterOrthoDepth.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
 using namespace Engine;
@@ -99,6 +100,7 @@ void RegisterModule() {
     WaterSystem::RegisterType(assembly);
     Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
+    Oc_WaterOrthoDepth::RegisterTypes(assembly);
     Oc_FlowMap::RegisterType(assembly);
 }
 
