@@ -1,6 +1,7 @@
 // A current painted into a flow map, which carries the waves' detail along. The map is centred on the water.
 
 #pragma default Oc_FlowMapTex 0.5 0.5 0.5 1
+#include "Water/Waves.glsl"
 
 uniform sampler2D Oc_FlowMapTex;
 uniform float Oc_FlowMapAreaSize;

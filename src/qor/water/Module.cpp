@@ -6,6 +6,7 @@
 #include "qor/water/WaterDebug.h"
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
 #include "qor/water/flow/Oc_FlowMap.h"
+#include "qor/water/flow/Oc_FluidsSimulation2D.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
 #include "qor/water/support/Oc_WaterOrthoDepth.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
@@ -102,6 +103,7 @@ void RegisterModule() {
     RegisterDebugComponents(assembly);
     Oc_WaterOrthoDepth::RegisterTypes(assembly);
     Oc_FlowMap::RegisterType(assembly);
+    Oc_FluidsSimulation2D::RegisterType(assembly);
 }
 
 } // namespace Ocq

@@ -6,6 +6,7 @@
 #include "base/reflection/Registration.h"
 #include "engine/graphics/Draw.h"
 #include "qor/water/WaterSystem.h"
+#include "qor/water/flow/FlowMapsFolder.h"
 #include "qor/water/support/Oc_Extensions.h"
 #include "qor/water/support/Ocq_CoreUtils.h"
 #include "qor/water/support/Ocq_Settings.h"
@@ -39,11 +40,6 @@ const BrushIds& Ids() {
     return ids;
 }
 
-std::optional<std::string> FlowFile(std::string_view guid, std::string_view name) {
-    const std::optional<std::string> folder = Oc_Extensions::GetWaterFolder(Paths::FlowmapFolder, guid);
-    return folder ? std::optional(Base::CombinePath(*folder, name)) : std::nullopt;
-}
-
 } // namespace
 
 void Oc_FlowMap::RegisterType(Base::Assembly& assembly) {
@@ -60,7 +56,7 @@ Task<bool> Oc_FlowMap::ReadFlowMap(std::string GUID) {
     const Handle<Oc_FlowMap> self = this;
     const int releases = m_Releases;
     std::shared_ptr<FlowMapData> data;
-    if (const std::optional<std::string> file = FlowFile(GUID, Paths::FlowmapData))
+    if (const std::optional<std::string> file = FlowMapsFile(GUID, Paths::FlowmapData))
         data = co_await Oc_Extensions::DeserializeFromFile<FlowMapData>(*file);
     if (!self || releases != m_Releases)
         co_return false;
@@ -74,7 +70,7 @@ Task<bool> Oc_FlowMap::ReadFlowMap(std::string GUID) {
     _currentFlowmapData = std::make_shared<FlowMapData>(*data);
     Oc_Extensions::SafeDestroy(_flowMapTex2D);
     Handle<Texture> texture;
-    if (const std::optional<std::string> file = FlowFile(GUID, Paths::FlowmapTexture))
+    if (const std::optional<std::string> file = FlowMapsFile(GUID, Paths::FlowmapTexture))
         texture = co_await Oc_Extensions::ReadTextureFromFileAsync(*file, true, TextureFilter::Bilinear,
                                                                    TextureWrap::Clamp);
     if (!self || releases != m_Releases) {
@@ -158,7 +154,7 @@ void Oc_FlowMap::SaveFlowMap(int areaSize, std::string GUID) {
         _currentFlowmapData = std::make_shared<FlowMapData>();
         _currentFlowmapData->AreaSize = areaSize;
     }
-    if (const std::optional<std::string> file = FlowFile(GUID, Paths::FlowmapData))
+    if (const std::optional<std::string> file = FlowMapsFile(GUID, Paths::FlowmapData))
         Oc_Extensions::SerializeToFile(*file, _currentFlowmapData);
 }
 
