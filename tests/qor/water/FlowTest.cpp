@@ -102,8 +102,15 @@ TEST_F(FlowTest, EditingNeedsAnEditableMapAndARealBrush) {
 
     flow->InitializeFlowMapEditorResources(16, 50);
     const std::vector<Color> map = Map();
-    for (float radius : {0.0f, -1.0f, NAN, INFINITY})
-        EXPECT_THROW(flow->DrawOnFlowMap({}, {1, 0, 0}, radius, 1, false), Base::OutOfRangeError) << radius;
+    for (auto [position, direction, radius, strength] : {std::tuple{Vec3(), Vec3(1, 0, 0), 0.0f, 1.0f},
+                                                         {Vec3(), Vec3(1, 0, 0), -1.0f, 1.0f},
+                                                         {Vec3(), Vec3(1, 0, 0), NAN, 1.0f},
+                                                         {Vec3(), Vec3(1, 0, 0), INFINITY, 1.0f},
+                                                         {Vec3(NAN), Vec3(1, 0, 0), 5.0f, 1.0f},
+                                                         {Vec3(), Vec3(0, 0, INFINITY), 5.0f, 1.0f},
+                                                         {Vec3(), Vec3(1, 0, 0), 5.0f, NAN}})
+        EXPECT_THROW(flow->DrawOnFlowMap(position, direction, radius, strength, false), Base::OutOfRangeError)
+            << radius;
     EXPECT_THROW(flow->RedrawFlowMap(0), Base::OutOfRangeError);
     flow->InitializeFlowMapEditorResources(16, 0);
     EXPECT_THROW(flow->DrawOnFlowMap({}, {1, 0, 0}, 5, 1, false), Base::OutOfRangeError);
@@ -298,10 +305,16 @@ TEST_F(FluidsTest, SeedsFromThePrebakedStateForExactlyTenStepsAndStaysFinite) {
     WritePrebaked("g");
     ASSERT_TRUE(Await(fluids->ReadPrebakedSimulation("g")));
     EXPECT_TRUE(ShaderGlobals().GetTexture("Oc_FluidsPrebaked") == fluids->prebakedFluidsTex2D);
+    std::int64_t made = 0;
     for (int step = 0; step < 40; ++step) {
         SCOPED_TRACE(step);
         Render();
         EXPECT_EQ(Global("Oc_FluidsRequiredReadPrebakedSim"), step < 10 ? 1 : 0);
+        // Steady steps make no GL objects.
+        if (step == 20)
+            made = Gpu::GetStatistics().objectsMade;
+        if (step == 38)
+            EXPECT_EQ(Gpu::GetStatistics().objectsMade, made);
         // The pair of each square swaps roles in every step.
         const auto* near = fluids->GetFluidsData(step % 2 == 0 ? 3 : 2);
         EXPECT_TRUE(ShaderGlobals().GetTexture("Oc_Fluids_Lod0") == near->DataRT.rt);

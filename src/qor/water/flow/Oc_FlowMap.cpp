@@ -40,6 +40,10 @@ const BrushIds& Ids() {
     return ids;
 }
 
+bool IsFinite(Vec3 value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
 } // namespace
 
 void Oc_FlowMap::RegisterType(Base::Assembly& assembly) {
@@ -114,6 +118,9 @@ void Oc_FlowMap::DrawOnFlowMap(Vec3 brushPosition, Vec3 brushMoveDirection, floa
     const float area = RequireArea();
     if (!(circleRadius > 0) || !std::isfinite(circleRadius))
         throw Base::OutOfRangeError("circleRadius");
+    // The brush's values reach the map's texels, where a NaN would stay for good.
+    if (!IsFinite(brushPosition) || !IsFinite(brushMoveDirection) || !std::isfinite(brushStrength))
+        throw Base::OutOfRangeError("brush");
     if (glm::length(brushMoveDirection) < ShortestDirection)
         brushMoveDirection.x = brushMoveDirection.z = 0;
 

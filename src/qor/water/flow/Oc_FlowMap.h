@@ -48,7 +48,7 @@ public:
     void InitializeFlowMapEditorResources(int size, int areaSize);
     /// Paints a disc of `circleRadius` metres around `brushPosition`, which is relative to the area's centre.
     /// Throws `InvalidOperationError` without an editable map, and `OutOfRangeError` for a radius or area
-    /// that is not above 0.
+    /// that is not above 0 or for a value that is not finite.
     void DrawOnFlowMap(Engine::Vec3 brushPosition, Engine::Vec3 brushMoveDirection, float circleRadius,
                        float brushStrength, bool eraseMode);
     /// Keeps the map where it lies in the world while its area becomes `newAreaSize`. Throws like
