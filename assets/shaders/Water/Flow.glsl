@@ -16,14 +16,14 @@ vec2 FlowMapDrift(vec2 place) {
     return isInside ? (texture(Oc_FlowMapTex, uv).rg - 0.5) * (2.0 * FlowMapTopSpeed) : vec2(0);
 }
 
-// The leans of waves that drift: two copies, each carried for a while and then set back, fade into each other
-// so that neither is seen to jump.
-vec2 DriftedLean(vec2 place, float range, vec2 lean, float isTop, vec2 drift) {
+// What drifting does to the leans of the waves: two copies, each carried for a while and then set back, fade into
+// each other so that neither is seen to jump. Added to the leans, it leaves whatever else bent them.
+vec2 DriftedLeanChange(vec2 place, float range, vec2 drift) {
     if (dot(drift, drift) < 1e-6)
-        return lean;
+        return vec2(0);
     const float period = 3.0;
     float phase = fract(Oc_Time / period);
     vec2 first = WaveLean(place - drift * (phase * period), range);
     vec2 second = WaveLean(place - drift * (fract(phase + 0.5) * period), range);
-    return mix(second, first, 1.0 - abs(2.0 * phase - 1.0)) * isTop;
+    return mix(second, first, 1.0 - abs(2.0 * phase - 1.0)) - WaveLean(place, range);
 }

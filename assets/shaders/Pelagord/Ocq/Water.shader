@@ -50,7 +50,7 @@ void main() {
 
     float isTop = Saturate(v_Normal.y);
     vec2 lean = WaveLean(v_Rest.xz, range) * isTop;
-    lean = DriftedLean(v_Rest.xz, range, lean, isTop, FlowMapDrift(v_Rest.xz) + FluidsDrift(v_Rest.xz));
+    lean += DriftedLeanChange(v_Rest.xz, range, FlowMapDrift(v_Rest.xz) + FluidsDrift(v_Rest.xz)) * isTop;
     vec3 normal = normalize(v_Normal + vec3(lean.x, 0, lean.y));
     float facing = dot(normal, toEye); // No visible slope faces away from the eye.
     normal = normalize(normal + toEye * (sqrt(facing * facing + 0.03) - facing) * 0.5);
