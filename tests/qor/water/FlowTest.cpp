@@ -341,6 +341,20 @@ TEST_F(FluidsTest, SeedsFromThePrebakedStateForExactlyTenStepsAndStaysFinite) {
     Gpu::Finish();
 }
 
+TEST_F(FluidsTest, TheNearSquareTakesItsEdgesFromTheFarOne) {
+    WritePrebaked("g");
+    ASSERT_TRUE(Await(fluids->ReadPrebakedSimulation("g")));
+    for (int step = 0; step < 15; ++step)
+        Render();
+    // What comes into view on the near square's leading edge is still flowing, as in the far square.
+    camera->GetTransform().SetPosition({12, 10, 0});
+    Render();
+    const std::vector<Color> near = ShaderGlobals().GetTexture("Oc_Fluids_Lod0")->ReadPixels();
+    for (int row = 2; row < 14; ++row)
+        EXPECT_GT(near[row * 16 + 15].r, 0.8f) << row;
+    EXPECT_TRUE(fluids->FluidsMaterial()->HasKeyword("CAN_USE_NEXT_LOD"));
+}
+
 TEST_F(FluidsTest, TheSquaresFollowTheCameraAndStartStill) {
     WritePrebaked("g");
     for (int round = 0; round < 2; ++round) {
