@@ -45,6 +45,8 @@ public:
     /// A single line that takes typed text while it has the keyboard. True when `text` changed.
     static bool TextField(const Rect& rect, std::string& text);
     static bool TextField(const Rect& rect, std::string& text, const ControlStyle& style);
+    /// The same, but true in the pass in which Enter was pressed in it.
+    static bool SubmitField(const Rect& rect, std::string& text, const ControlStyle& style);
 
     static bool LayoutButton(std::string_view text, const LayoutOptions& options = {});
     static bool LayoutButton(std::string_view text, const ControlStyle& style,
