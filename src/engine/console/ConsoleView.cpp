@@ -106,14 +106,15 @@ void ConsoleView::TakeArrivals() {
 void ConsoleView::Draw() {
     TakeArrivals();
     const Vec2 screen(Screen::Size());
-    const Rect panel{0, screen.y * 0.55f, screen.x, screen.y * 0.45f};
-    Skin& skin = ImmediateGui::CurrentSkin();
-    ImmediateGui::Box(panel, "", {.fill = {0.03f, 0.04f, 0.06f, 0.82f}});
+    const Vec2 panel(screen.x, screen.y * 0.45f);
+    const Vec2 log(panel.x - 2 * Margin, panel.y - 3 * Margin - InputHeight);
+    const Skin& skin = ImmediateGui::CurrentSkin();
+    // One area, so that the window keeps its own parts in order over what lies beneath.
+    ImmediateGui::BeginArea({0, screen.y - panel.y, panel.x, panel.y});
+    ImmediateGui::Box({0, 0, panel.x, panel.y}, "", {.fill = {0.03f, 0.04f, 0.06f, 0.82f}});
 
-    ImmediateGui::BeginArea({panel.x + Margin, panel.y + Margin, panel.width - 2 * Margin,
-                             panel.height - 3 * Margin - InputHeight});
-    const Vec2 size(panel.width - 2 * Margin, panel.height - 3 * Margin - InputHeight);
-    m_Scroll = ImmediateGui::BeginScrollView(m_FollowsEnd ? Vec2(0, End) : m_Scroll, size);
+    ImmediateGui::BeginArea({Margin, Margin, log.x, log.y});
+    m_Scroll = ImmediateGui::BeginScrollView(m_FollowsEnd ? Vec2(0, End) : m_Scroll, log);
     m_FollowsEnd = false;
     ControlStyle line = skin.label;
     line.padding = {4, 1};
@@ -124,15 +125,16 @@ void ConsoleView::Draw() {
     ImmediateGui::EndScrollView();
     ImmediateGui::EndArea();
 
-    const float top = panel.y + panel.height - Margin - InputHeight;
+    const float top = panel.y - Margin - InputHeight;
     ControlStyle field = skin.textField;
     field.fontSize = 24;
-    bool isSubmitted = ImmediateGui::SubmitField(
-        {Margin, top, panel.width - 3 * Margin - RunWidth, InputHeight}, m_Input, field);
+    bool isSubmitted = ImmediateGui::SubmitField({Margin, top, panel.x - 3 * Margin - RunWidth, InputHeight},
+                                                 m_Input, field);
     ControlStyle run = skin.button;
     run.fontSize = 24;
     isSubmitted |=
-        ImmediateGui::Button({panel.width - Margin - RunWidth, top, RunWidth, InputHeight}, "执行", run);
+        ImmediateGui::Button({panel.x - Margin - RunWidth, top, RunWidth, InputHeight}, "执行", run);
+    ImmediateGui::EndArea();
     if (isSubmitted && !m_Input.empty())
         Submit(std::exchange(m_Input, {}));
 }

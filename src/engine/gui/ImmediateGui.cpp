@@ -181,7 +181,8 @@ auto AtRectangle(Place place) {
     return place();
 }
 
-bool DrawTextField(const Rect& rect, std::string& text, const ControlStyle& style, ImGuiInputTextFlags flags) {
+bool DrawTextField(const Rect& rect, std::string& text, const ControlStyle& style,
+                   ImGuiInputTextFlags flags) {
     RequirePass();
     return AtRectangle([&] {
         const ImRect box = ToScreen(rect);
@@ -298,7 +299,6 @@ bool ImmediateGui::SubmitField(const Rect& rect, std::string& text, const Contro
     return DrawTextField(rect, text, style, ImGuiInputTextFlags_EnterReturnsTrue);
 }
 
-
 bool ImmediateGui::LayoutButton(std::string_view text, const LayoutOptions& options) {
     return LayoutButton(text, CurrentSkin().button, options);
 }
@@ -374,12 +374,15 @@ Vec2 ImmediateGui::BeginScrollView(Vec2 position, Vec2 size, const ControlStyle&
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabActive,
                           Unpacked(skin.verticalScrollbarThumb.pressedFill * tint));
     ImGui::BeginChild(id, {size.x, size.y}, false,
-                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_HorizontalScrollbar |
-                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysUseWindowPadding);
+                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                          ImGuiWindowFlags_AlwaysUseWindowPadding);
     ImGui::PopStyleColor(4);
     ImGui::PopStyleVar(barWidth > 0 ? 2 : 1);
     state.containers.push_back({.isScrollView = true});
 
+    // A new view does not know its content yet, and would stop at its top: it takes the position next time.
+    if (known == state.scrollPositions.end() && ImGui::GetCurrentWindow()->Appearing)
+        return position;
     const ImVec2 scroll = ImGui::GetCurrentWindow()->Scroll;
     state.scrollPositions[id] = scroll;
     return {scroll.x, scroll.y};

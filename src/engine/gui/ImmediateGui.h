@@ -28,7 +28,8 @@ struct LayoutOptions {
 ///     ImmediateGui::EndArea();
 ///
 /// Rectangles are in pixels, from the top left corner of the innermost area or scroll view, or of the screen.
-/// Laid-out controls follow each other downwards in the innermost one. A control is known by its place in the
+/// Laid-out controls follow each other downwards in the innermost one. Areas and scroll views lie over the
+/// controls of the container around them, and over earlier areas. A control is known by its place in the
 /// sequence of its container, never by its text, so equal texts are fine and texts are never formatted.
 /// Main thread only; each call throws `InvalidOperationError` outside a GUI pass.
 class ImmediateGui {

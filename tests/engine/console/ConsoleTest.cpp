@@ -8,6 +8,7 @@
 #include "engine/gui/GuiLayer.h"
 #include "engine/ui/Canvas.h"
 #include "support/GraphicsTest.h"
+#include "support/Pictures.h"
 
 #include <SDL_events.h>
 
@@ -133,11 +134,7 @@ TEST_F(ConsoleTest, TheViewShowsLogLinesAndRunsWhatIsTypedWhileItsCanvasIsOn) {
     TakeMessages();
 
     const auto frame = DrawFrame();
-    if (const char* folder = std::getenv("QOR_TEST_PICTURES")) {
-        const auto picture = Create<Texture>(480, 320);
-        picture->SetPixels(frame);
-        Base::WriteAtomically(std::string(folder) + "/console-view.png", picture->EncodePng());
-    }
+    Testing::KeepPicture(frame, 480, 320, "console-view");
     ASSERT_GE(view->Lines().size(), 2);
     EXPECT_EQ(view->Lines()[0].text, "from the main thread");
     EXPECT_EQ(view->Lines()[1].level, LogLevel::Warning);
