@@ -292,6 +292,33 @@ TEST_F(DebugConsoleTest, PressingTheMeterAndThenALeafRunsTheirCommands) {
     EXPECT_EQ(GameCommands::calls.size(), 4);
 }
 
+TEST_F(DebugConsoleTest, AFingerMovedOverAColumnScrollsIt) {
+    DebugConsoleMain& host = SetUpHost();
+    host.SetConsoleVisible(false);
+    const auto meter = std::make_shared<FpsDetector>();
+    host.AddConsoleComponent(meter);
+    meter->ShowMenu = true;
+    for (int i = 0; i < 20; ++i)
+        host.AddPresetCommandStr("say " + std::to_string(i), "Item " + std::to_string(i));
+    Step(2);
+
+    // Upwards on the screen, which the finger reports as growing; the column goes along as far as it can.
+    const auto finger = [](Uint32 type, float y) {
+        Window::Deliver({.tfinger = {.type = type, .fingerId = 1, .x = 150.0f / Width, .y = y / Height}});
+        Step();
+    };
+    finger(SDL_FINGERDOWN, 300);
+    finger(SDL_FINGERMOTION, 280);
+    finger(SDL_FINGERMOTION, 250);
+    Step();
+    EXPECT_FLOAT_EQ(host.GetMainMenu()->Root->scrollViewVector.y, 50);
+    host.GetMainMenu()->m_sensitivity = 100;
+    finger(SDL_FINGERMOTION, 220);
+    Step();
+    const float end = 20 * 44 + 19 * 6 - host.GetMainMenu()->m_height;
+    EXPECT_FLOAT_EQ(host.GetMainMenu()->Root->scrollViewVector.y, end);
+}
+
 TEST_F(DebugConsoleTest, TheHelpersLayOutCellsAndPutTheSkinBack) {
     const struct {
         int index, perRow;
