@@ -5,6 +5,8 @@
 #include "qor/resources/Module.h"
 #include "qor/water/WaterDebug.h"
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
+#include "qor/water/dynamic/Oc_DynamicWaves.h"
+#include "qor/water/dynamic/Oc_InteractWithWater.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
@@ -98,6 +100,8 @@ void RegisterModule() {
     WaterSystem::RegisterType(assembly);
     Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
+    Oc_InteractWithWater::RegisterType(assembly);
+    Oc_DynamicWaves::RegisterType(assembly);
 }
 
 } // namespace Ocq

@@ -35,6 +35,7 @@ void main() {
 #include "Water/Body.glsl"
 #include "Water/Foam.glsl"
 #include "Water/Reflection.glsl"
+#include "Water/DynamicWaves.glsl"
 
 uniform float Oc_WaterFarDistance, Oc_WindSpeed, _WaterFadeMulti;
 out vec4 o_Color;
@@ -47,7 +48,7 @@ void main() {
     vec3 toGround = ToGround(uv, v_Position);
 
     float isTop = Saturate(v_Normal.y);
-    vec2 lean = WaveLean(v_Rest.xz, range) * isTop;
+    vec2 lean = (WaveLean(v_Rest.xz, range) + DynamicWaveLean(v_Rest.xz)) * isTop;
     vec3 normal = normalize(v_Normal + vec3(lean.x, 0, lean.y));
     float facing = dot(normal, toEye); // No visible slope faces away from the eye.
     normal = normalize(normal + toEye * (sqrt(facing * facing + 0.03) - facing) * 0.5);
