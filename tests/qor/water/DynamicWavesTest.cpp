@@ -5,6 +5,7 @@
 #include "qor/water/WaterSystem.h"
 #include "qor/water/dynamic/Oc_DynamicWaves.h"
 #include "qor/water/dynamic/Oc_InteractWithWater.h"
+#include "qor/water/support/Oc_Extensions.h"
 #include "qor/water/support/Ocq_ShaderConstants.h"
 #include "support/GraphicsTest.h"
 
@@ -214,6 +215,21 @@ TEST_F(DynamicWavesTest, TheRippleStaysPutAsTheCameraMoves) {
     EXPECT_NEAR(glm::distance(WorldOf({x, y}), place), 0, 1.0f / PixelsPerMeter);
 }
 
+TEST_F(DynamicWavesTest, TheSquareLiesAheadOfTheCameraAtTheWatersHeight) {
+    water->GetTransform().SetPosition({0, -2, 0});
+    for (const auto& [yaw, ahead] : {std::pair{90.0f, Vec3(1, 0, 0)}, {180.0f, Vec3(0, 0, -1)}}) {
+        camera->GetTransform().SetEulerAngles({15, yaw, 0});
+        const Vec3 centre = Oc_Extensions::GetRelativeToCameraAreaPos(*camera, Area, -2);
+        EXPECT_NEAR(centre.y, -2, 1e-6f);
+        // The bottom of the view looks 15 + 30 degrees down, so it reaches forward by cos 45 of its length.
+        EXPECT_NEAR(glm::dot(centre - camera->GetTransform().Position(), ahead),
+                    0.5f * std::sqrt(0.5f) * Area, 1e-4f)
+            << yaw;
+        Render();
+        EXPECT_LT(glm::distance(ripples->InteractPos, centre), 5.0f / (Area * PixelsPerMeter) * 1.5f);
+    }
+}
+
 TEST_F(DynamicWavesTest, RainDotsTheWaterOnlyUnderItsKeyword) {
     const auto wetTexels = [&](float rain) {
         Render(rain);
@@ -252,6 +268,7 @@ TEST_F(DynamicWavesTest, SizesItsBuffersAndDrawListAndWritesThemInTurn) {
 
 TEST_F(DynamicWavesTest, ReleasingFreesAllItMadeAndTheNextStepStartsFromCalmWater) {
     const int side = Area * PixelsPerMeter;
+    Swimmer({}, 0); // Pushes, but touches nothing.
     std::vector<std::int64_t> alive;
     for (int round = 0; round < 3; ++round) {
         // Someone else's heights, left in the pool.
