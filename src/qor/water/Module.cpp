@@ -7,7 +7,10 @@
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
 #include "qor/water/dynamic/Oc_DynamicWaves.h"
 #include "qor/water/dynamic/Oc_InteractWithWater.h"
+#include "qor/water/flow/Oc_FlowMap.h"
+#include "qor/water/flow/Oc_FluidsSimulation2D.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
+#include "qor/water/support/Oc_WaterOrthoDepth.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
 using namespace Engine;
@@ -102,6 +105,9 @@ void RegisterModule() {
     RegisterDebugComponents(assembly);
     Oc_InteractWithWater::RegisterType(assembly);
     Oc_DynamicWaves::RegisterType(assembly);
+    Oc_WaterOrthoDepth::RegisterTypes(assembly);
+    Oc_FlowMap::RegisterType(assembly);
+    Oc_FluidsSimulation2D::RegisterType(assembly);
 }
 
 } // namespace Ocq

@@ -35,6 +35,8 @@ void main() {
 #include "Water/Body.glsl"
 #include "Water/Foam.glsl"
 #include "Water/Reflection.glsl"
+#include "Water/Flow.glsl"
+#include "Water/Fluids.glsl"
 #include "Water/DynamicWaves.glsl"
 
 uniform float Oc_WaterFarDistance, Oc_WindSpeed, _WaterFadeMulti;
@@ -49,6 +51,7 @@ void main() {
 
     float isTop = Saturate(v_Normal.y);
     vec2 lean = (WaveLean(v_Rest.xz, range) + DynamicWaveLean(v_Rest.xz)) * isTop;
+    lean += DriftedLeanChange(v_Rest.xz, range, FlowMapDrift(v_Rest.xz) + FluidsDrift(v_Rest.xz)) * isTop;
     vec3 normal = normalize(v_Normal + vec3(lean.x, 0, lean.y));
     float facing = dot(normal, toEye); // No visible slope faces away from the eye.
     normal = normalize(normal + toEye * (sqrt(facing * facing + 0.03) - facing) * 0.5);
@@ -63,6 +66,7 @@ void main() {
     color = AddReflection(color, normal, toEye, roughness) + SunGlint(normal, toEye, roughness) * sun;
 
     float foam = CrestFoam(v_Rest.xz, WaveFoam(v_Rest.xz), v_Rest.y, range / viewRange) + EdgeFoam(abs(toGround.y));
+    foam += FluidsFoam(v_Rest.xz);
     color = mix(color, FoamLight(sun), FoamCover(v_Rest.xz, foam) * isTop);
     color = mix(textureLod(u_OpaqueColor, uv, 0.0).rgb, color, Saturate(length(toGround) * 12.0 * _WaterFadeMulti));
     o_Color = vec4(AddHaze(color, toEye, range, viewRange), 1.0);
