@@ -67,7 +67,7 @@ void Oc_DynamicWaves::RenderWaves(const Handle<Camera>& currentCamera, int /*fps
     const auto& nearScripts = Oc_WaterDynamicScripts::GetInteractScriptsInArea(InteractPos, areaSize, count);
 
     InteractPos = Oc_Extensions::GetRelativeToCameraAreaPos(camera, area, waterLevel);
-    // A shift below a texel from step to step keeps the grid from showing in the ripples.
+    // A small shift in each step keeps the texel grid from showing in the ripples.
     const float turns = static_cast<float>(Clock::Time()) * static_cast<float>(JitterTurns());
     InteractPos.x += 5.0f / static_cast<float>(res) * std::sin(turns);
     InteractPos.z += 5.0f / static_cast<float>(res) * std::cos(turns);
