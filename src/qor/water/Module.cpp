@@ -5,6 +5,8 @@
 #include "qor/resources/Module.h"
 #include "qor/water/WaterDebug.h"
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
+#include "qor/water/dynamic/Oc_DynamicWaves.h"
+#include "qor/water/dynamic/Oc_InteractWithWater.h"
 #include "qor/water/flow/Oc_FlowMap.h"
 #include "qor/water/flow/Oc_FluidsSimulation2D.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
@@ -101,6 +103,8 @@ void RegisterModule() {
     WaterSystem::RegisterType(assembly);
     Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
+    Oc_InteractWithWater::RegisterType(assembly);
+    Oc_DynamicWaves::RegisterType(assembly);
     Oc_WaterOrthoDepth::RegisterTypes(assembly);
     Oc_FlowMap::RegisterType(assembly);
     Oc_FluidsSimulation2D::RegisterType(assembly);

@@ -37,6 +37,7 @@ void main() {
 #include "Water/Reflection.glsl"
 #include "Water/Flow.glsl"
 #include "Water/Fluids.glsl"
+#include "Water/DynamicWaves.glsl"
 
 uniform float Oc_WaterFarDistance, Oc_WindSpeed, _WaterFadeMulti;
 out vec4 o_Color;
@@ -49,7 +50,7 @@ void main() {
     vec3 toGround = ToGround(uv, v_Position);
 
     float isTop = Saturate(v_Normal.y);
-    vec2 lean = WaveLean(v_Rest.xz, range) * isTop;
+    vec2 lean = (WaveLean(v_Rest.xz, range) + DynamicWaveLean(v_Rest.xz)) * isTop;
     lean += DriftedLeanChange(v_Rest.xz, range, FlowMapDrift(v_Rest.xz) + FluidsDrift(v_Rest.xz)) * isTop;
     vec3 normal = normalize(v_Normal + vec3(lean.x, 0, lean.y));
     float facing = dot(normal, toEye); // No visible slope faces away from the eye.
