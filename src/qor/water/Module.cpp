@@ -6,6 +6,7 @@
 #include "qor/water/WaterDebug.h"
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
+#include "qor/water/shoreline/Oc_ShorelineWaves.h"
 #include "qor/water/support/Oc_WaterOrthoDepth.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
@@ -100,6 +101,7 @@ void RegisterModule() {
     Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
     Oc_WaterOrthoDepth::RegisterTypes(assembly);
+    Oc_ShorelineWaves::RegisterTypes(assembly);
 }
 
 } // namespace Ocq
