@@ -2,6 +2,7 @@
 #include "base/Error.h"
 #include "base/archive/Gzip.h"
 #include "base/io/File.h"
+#include "base/json/Json.h"
 #include "engine/graphics/GraphicsFiles.h"
 #include "engine/graphics/Lighting.h"
 #include "qor/water/Module.h"
@@ -30,8 +31,8 @@ struct ShorelineTest : Testing::GraphicsTest {
         shore = MakeShore();
     }
 
-    Handle<Oc_ShorelineWaves> MakeShore() const {
-        const Handle<Oc_ShorelineWaves> made = Place<Oc_ShorelineWaves>({0, 2, 0});
+    Handle<Oc_ShorelineWaves> MakeShore(float height = 2) const {
+        const Handle<Oc_ShorelineWaves> made = Place<Oc_ShorelineWaves>({0, height, 0});
         made->WaterInstance = water;
         return made;
     }
@@ -43,6 +44,26 @@ struct ShorelineTest : Testing::GraphicsTest {
     }
 
     std::string Folder(std::string_view guid) const { return root + "/ShorelineMaps/" + std::string(guid); }
+
+    /// Bakes the maps of a water's waves as its editing tool does, and keeps them in its files.
+    void BakeFiles(std::string_view guid, int areaSize) const {
+        const Handle<Oc_ShorelineWaves> baker = MakeShore(0);
+        Await(baker->BakeWavesToTexture(areaSize, {}, 1, {}, std::string(guid)));
+        const auto save = [&](const TemporaryRenderTexture& target, std::string_view name,
+                              TextureFormat format) {
+            Base::WriteAtomically(Folder(guid) + "/" + std::string(name) + ".gz",
+                                  Base::GzipCompress(EncodeRawTexture(*target.Get(), format)));
+        };
+        save(baker->WaveRT1, "Oc_Shoreline1_UV_Angle_Alpha", TextureFormat::Rgba16F);
+        save(baker->WaveRT2, "Oc_Shoreline2_UV_Angle_Alpha", TextureFormat::Rgba16F);
+        save(baker->DataRT1, "Oc_BakedWaves1_TimeOffset_Scale", TextureFormat::Rg16F);
+        save(baker->DataRT2, "Oc_BakedWaves2_TimeOffset_Scale", TextureFormat::Rg16F);
+        save(baker->DepthRT, "Oc_Shoreline_Depth", TextureFormat::R32F);
+        m_Package.Write("streaming-assets/WaterSystemData/ShorelineMaps/" + std::string(guid) +
+                            "/Oc_Shoreline_DepthData.txt",
+                        R"({"OtrhograpicSize": )" + std::to_string(areaSize) + "}");
+        DestroyNow(baker->Owner());
+    }
 
     /// A texel of a baked map, in world metres over an area of 64 m around the origin.
     static Color At(const std::vector<Color>& map, float x, float z) {
@@ -167,6 +188,151 @@ TEST_F(ShorelineTest, FoamFollowsItsWavesAndChangesLevelWithOneCallOfOverlap) {
                 "FOAM_COMPUTE_WATER_OFFSET"),
             isOn);
     }
+}
+
+TEST_F(ShorelineTest, RaisesBreakingWavesAndFoamOnTheWaterFromItsFiles) {
+    Application::Facts().screenWidth = 640;
+    Application::Facts().screenHeight = 360;
+    Place<Sun>({}, {40, 30, 0});
+    const auto beach = PlaceBox({0, 4, 60}, {300, 2, 120}, {0.76f, 0.7f, 0.5f});
+    beach->GetTransform().SetEulerAngles({-6, 0, 0}); // Rises out of the water at about z = 12.
+    camera->GetTransform().SetPosition({0, 9, -28});
+    camera->GetTransform().SetEulerAngles({16, 0, 0});
+    water->WindSpeed = 4;
+    WriteWaves("a", R"([
+        {"ID": 0, "PositionX": -13, "PositionZ": 2, "EulerRotation": 180, "TimeOffset": 0.1},
+        {"ID": 1, "PositionX": 0, "PositionZ": 0, "EulerRotation": 176, "TimeOffset": 0.0},
+        {"ID": 2, "PositionX": 13, "PositionZ": 1, "EulerRotation": 184, "TimeOffset": 0.05}])");
+    BakeFiles("a", 128);
+    Step(2);
+    const std::vector<Color> calm = DrawFrame();
+
+    const Handle<Oc_ShorelineWaves> shown = MakeShore(0);
+    ASSERT_TRUE(Await(shown->RenderShorelineWavesWithFoam(128, {}, "a")));
+    ASSERT_TRUE(shown->DepthMap && shown->WaveMap2);
+    EXPECT_FALSE(shown->DepthRT.Get());
+    Step(1, 0.5);
+    shown->UpdateLodLevels(camera->GetTransform().Position(), 0, true, true);
+    Step(120); // Into the run of the waves, where they break.
+    const std::vector<Color> breaking = DrawFrame();
+
+    int changed = 0;
+    for (std::size_t i = 0; i < calm.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(breaking[i].r + breaking[i].g + breaking[i].b));
+        changed += glm::length(breaking[i].ToVector() - calm[i].ToVector()) > 0.1f;
+    }
+    EXPECT_GT(changed, static_cast<int>(calm.size() / 50));
+    EXPECT_TRUE(shown->FoamObjects()
+                    .at(1)
+                    .LodObjects[shown->FoamObjects().at(1).ActiveLod]
+                    ->GetComponent<MeshRenderer>()
+                    ->IsVisible());
+}
+
+TEST_F(ShorelineTest, GuidsThatNameNoPlainFolderReadWriteAndDeleteNothing) {
+    WriteWaves("a", ThreeWaves);
+    m_Package.Write("streaming-assets/WaterSystemData/ShorelineMaps/Oc_ShorelineWavesData.txt", "{}");
+    for (const char* guid : {"", "..", "a/../a"}) {
+        SCOPED_TRACE(guid);
+        const Handle<Oc_ShorelineWaves> other = MakeShore();
+        EXPECT_FALSE(Await(other->RenderShorelineWavesWithFoam(64, {}, guid)));
+        EXPECT_EQ(other->StatushorelineDataLoadStatus(), Status::Failed);
+        other->SavesWavesParamsToDataFolder(guid, "");
+        other->SavesWavesParamsToDataFolder(guid, m_Data.Path());
+        other->ClearShorelineWavesWithFoam(guid);
+        EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("cannot name a folder")));
+    }
+    EXPECT_EQ(Base::ReadAllText(Folder("") + "Oc_ShorelineWavesData.txt"), "{}");
+    EXPECT_TRUE(Base::FileExists(Folder("a") + "/Oc_ShorelineWavesData.txt"));
+    EXPECT_TRUE(Base::FileExists(Folder("") + "Shoreline_Pos_14x15.gz"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_Data.Path()));
+
+    // Without a data folder, paths would be relative to wherever the game runs.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_Data.Path());
+    Base::DeleteFolder(root);
+    const std::string stray = m_Data.Write("ShorelineMaps/a/Oc_ShorelineWavesData.txt", "{}");
+    const Handle<Oc_ShorelineWaves> other = MakeShore();
+    EXPECT_FALSE(Await(other->RenderShorelineWavesWithFoam(64, {}, "a")));
+    other->SavesWavesParamsToDataFolder("a", "");
+    other->ClearShorelineWavesWithFoam("a");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(Base::ReadAllText(stray), "{}");
+    EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("data folder")));
+}
+
+TEST_F(ShorelineTest, AReleasedShoreShowsNoWavesAndKeepsTheStoredOnes) {
+    WriteWaves("a", ThreeWaves);
+    const std::string stored = Base::ReadAllText(Folder("a") + "/Oc_ShorelineWavesData.txt");
+    std::vector<std::int64_t> alive;
+    for (int round = 0; round < 2; ++round) {
+        if (round > 0)
+            shore = MakeShore();
+        ASSERT_TRUE(Await(shore->RenderShorelineWavesWithFoam(64, {}, "a")));
+        Step(1, 0.5);
+        shore->UpdateLodLevels({}, 0, true, true);
+        Await(shore->BakeWavesToTexture(64, {}, 1, {}, "a"));
+        DrawFrame();
+        shore->SetEnabled(false);
+        Step(5);
+        alive.push_back(Gpu::GetStatistics().objectsAlive);
+    }
+    EXPECT_LE(alive[1], alive[0]);
+    EXPECT_FALSE(shore->VAT_Mesh_Lod[0] || shore->WaveDisplacement || shore->WaveRT1.Get());
+    EXPECT_TRUE(shore->Owner()->Children().empty());
+    shore->SetEnabled(true);
+    EXPECT_FALSE(Await(shore->RenderShorelineWavesWithFoam(64, {}, "a")));
+    shore->SaveWavesToDataFolder("a");
+    EXPECT_EQ(Base::ReadAllText(Folder("a") + "/Oc_ShorelineWavesData.txt"), stored);
+
+    // One that was not released writes its list, each wave with all of its fields, in order.
+    const Handle<Oc_ShorelineWaves> other = MakeShore();
+    const auto data = Await(other->GetShorelineData("a"));
+    data->ShorelineWaves.resize(1);
+    other->SavesWavesParamsToDataFolder("a", m_Data.Path());
+    const Base::Json written =
+        Base::Json::Parse(Base::ReadAllText(m_Data / "ShorelineMaps/a/Oc_ShorelineWavesData.txt"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written.At("ShorelineWaves").AsArray().at(0).AsObject())
+        keys.push_back(key);
+    EXPECT_THAT(keys, testing::ElementsAre("ID", "PositionX", "PositionZ", "EulerRotation", "ScaleX",
+                                           "ScaleY", "ScaleZ", "TimeOffset", "DefaultScaleX", "DefaultScaleY",
+                                           "DefaultScaleZ"));
+    EXPECT_EQ(written.At("ShorelineWaves").AsArray().at(0).At("PositionX").AsDouble(), 10.25);
+}
+
+TEST_F(ShorelineTest, MissingAndDamagedFilesAreReportedAndTheRestServes) {
+    WriteWaves("a", ThreeWaves);
+    Base::DeleteFile(Folder("") + "VAT_Position.gz");
+    Base::WriteAtomically(Folder("a") + "/Oc_Shoreline1_UV_Angle_Alpha.gz",
+                          Base::GzipCompress(Base::Bytes(5)));
+    EXPECT_TRUE(Await(shore->RenderShorelineWavesWithFoam(64, {}, "a")));
+    EXPECT_THAT(TakeErrors(),
+                testing::UnorderedElementsAre(testing::StartsWith("Can't find the file: "),
+                                              testing::StartsWith("Can't find the file: "),
+                                              testing::StartsWith("Can't find the file: "),
+                                              testing::StartsWith("Can't find the file: "),
+                                              testing::StartsWith("Can't find the file: "),
+                                              testing::StartsWith("ReadTextureFromFileAsync error: ")));
+    EXPECT_TRUE(shore->WaveDisplacement && shore->VAT_RangeLookup && !shore->VAT_Position);
+    // Without the particles' paths the foam stays as it is.
+    Step(1, 0.5);
+    shore->UpdateLodLevels({}, 0, true, true);
+    EXPECT_EQ(shore->FoamObjects().at(0).ActiveLod, -1);
+    DrawFrame();
+}
+
+TEST_F(ShorelineTest, ParticleMeshesHalveWithEachLevel) {
+    for (auto [lod, count] : {std::pair{0, 385871}, {3, 48233}, {7, 3014}}) {
+        const Handle<Mesh> mesh = Oc_ShorelineWaves::CreateVATMesh(385871, {14, 4.5f, 16}, lod);
+        const MeshData& data = mesh->Data();
+        ASSERT_EQ(data.positions.size(), count * 3u);
+        EXPECT_EQ(data.indices.back(), count * 3u - 1);
+        EXPECT_EQ(data.uv[0].back(), Vec3(1, 1, (count - 1) << lod));
+        EXPECT_EQ(data.positions[count * 3 - 2], Vec3(1, 0, 0));
+        EXPECT_EQ(mesh->GetBounds().size, Vec3(14, 4.5f, 16));
+    }
+    EXPECT_THROW(Oc_ShorelineWaves::CreateVATMesh(1, {}, 31), Base::OutOfRangeError);
 }
 
 } // namespace
