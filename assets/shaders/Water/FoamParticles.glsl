@@ -55,7 +55,7 @@ void PlaceParticle() {
     v_World = world;
     v_Corner = a_Position.xy;
 
-    float size = (0.06 + Oc_SizeAdditiveScale) * look.z * v_Life;
+    float size = (0.05 + Oc_SizeAdditiveScale) * look.z * v_Life;
     vec4 view = u_View * vec4(world, 1.0);
     view.xy += (a_Position.xy - FOAM_CENTRE) * size * 3.0;
     gl_Position = u_Projection * view;

@@ -69,7 +69,7 @@ void WriteParticles(const std::string& folder) {
     for (int row = 0; row < Paths; ++row) {
         const float start = between(0.42f, 0.75f);
         const float life = between(0.12f, 0.3f);
-        const float spray = between(0.15f, 0.9f);
+        const float spray = between(0.05f, 0.45f);
         const float drift = between(-0.6f, 0.6f);
         for (int frame = 0; frame < PathFrames; ++frame) {
             const float since = std::fmod(static_cast<float>(frame) / PathFrames - start + 1, 1.0f);

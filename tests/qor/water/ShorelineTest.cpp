@@ -194,7 +194,7 @@ TEST_F(ShorelineTest, RaisesBreakingWavesAndFoamOnTheWaterFromItsFiles) {
     Application::Facts().screenWidth = 640;
     Application::Facts().screenHeight = 360;
     Place<Sun>({}, {40, 30, 0});
-    const auto beach = PlaceBox({0, 4, 60}, {300, 2, 120}, {0.76f, 0.7f, 0.5f});
+    const auto beach = PlaceBox({0, -2.26f, 0}, {300, 2, 240}, {0.76f, 0.7f, 0.5f});
     beach->GetTransform().SetEulerAngles({-6, 0, 0}); // Rises out of the water at about z = 12.
     camera->GetTransform().SetPosition({0, 9, -28});
     camera->GetTransform().SetEulerAngles({16, 0, 0});
@@ -215,6 +215,9 @@ TEST_F(ShorelineTest, RaisesBreakingWavesAndFoamOnTheWaterFromItsFiles) {
     shown->UpdateLodLevels(camera->GetTransform().Position(), 0, true, true);
     Step(120); // Into the run of the waves, where they break.
     const std::vector<Color> breaking = DrawFrame();
+    const std::int64_t made = Gpu::GetStatistics().objectsMade;
+    DrawFrame();
+    EXPECT_EQ(Gpu::GetStatistics().objectsMade, made);
 
     int changed = 0;
     for (std::size_t i = 0; i < calm.size(); ++i) {

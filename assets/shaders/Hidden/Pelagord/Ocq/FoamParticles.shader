@@ -25,6 +25,6 @@ void main() {
     float sun = 1.0;
 #endif
     vec3 light = AmbientLight(vec3(0, 1, 0)) + u_SunColor * (0.55 * sun);
-    o_Color = vec4(ToLinear(vec3(0.93, 0.95, 0.96)) * light, cover * 0.85);
+    o_Color = vec4(ToLinear(vec3(0.93, 0.95, 0.96)) * light, cover * 0.75);
 }
 #endif
