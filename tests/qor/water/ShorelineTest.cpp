@@ -191,8 +191,8 @@ TEST_F(ShorelineTest, FoamFollowsItsWavesAndChangesLevelWithOneCallOfOverlap) {
 }
 
 TEST_F(ShorelineTest, RaisesBreakingWavesAndFoamOnTheWaterFromItsFiles) {
-    Application::Facts().screenWidth = 640;
-    Application::Facts().screenHeight = 360;
+    Application::Facts().screenWidth = 320;
+    Application::Facts().screenHeight = 180;
     Place<Sun>({}, {40, 30, 0});
     const auto beach = PlaceBox({0, -2.26f, 0}, {300, 2, 240}, {0.76f, 0.7f, 0.5f});
     beach->GetTransform().SetEulerAngles({-6, 0, 0}); // Rises out of the water at about z = 12.
