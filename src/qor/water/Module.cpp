@@ -5,6 +5,8 @@
 #include "qor/resources/Module.h"
 #include "qor/water/WaterDebug.h"
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
+#include "qor/water/flow/Oc_FlowMap.h"
+#include "qor/water/flow/Oc_FluidsSimulation2D.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
 #include "qor/water/shoreline/Oc_ShorelineWaves.h"
 #include "qor/water/support/Oc_WaterOrthoDepth.h"
@@ -101,6 +103,8 @@ void RegisterModule() {
     Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
     Oc_WaterOrthoDepth::RegisterTypes(assembly);
+    Oc_FlowMap::RegisterType(assembly);
+    Oc_FluidsSimulation2D::RegisterType(assembly);
     Oc_ShorelineWaves::RegisterTypes(assembly);
 }
 

@@ -37,6 +37,8 @@ void main() {
 #include "Water/Body.glsl"
 #include "Water/Foam.glsl"
 #include "Water/Reflection.glsl"
+#include "Water/Flow.glsl"
+#include "Water/Fluids.glsl"
 
 uniform float Oc_WaterFarDistance, Oc_WindSpeed, _WaterFadeMulti;
 out vec4 o_Color;
@@ -50,6 +52,7 @@ void main() {
 
     float isTop = Saturate(v_Normal.y);
     vec2 lean = WaveLean(v_Rest.xz, range) * isTop;
+    lean += DriftedLeanChange(v_Rest.xz, range, FlowMapDrift(v_Rest.xz) + FluidsDrift(v_Rest.xz)) * isTop;
     ShoreSurface shore = ShoreSurfaceAt(v_Rest.xz);
     lean += shore.lean * isTop;
     vec3 normal = normalize(v_Normal + vec3(lean.x, 0, lean.y));
@@ -66,6 +69,7 @@ void main() {
     color = AddReflection(color, normal, toEye, roughness) + SunGlint(normal, toEye, roughness) * sun;
 
     float foam = CrestFoam(v_Rest.xz, WaveFoam(v_Rest.xz), v_Rest.y, range / viewRange) + EdgeFoam(abs(toGround.y));
+    foam += FluidsFoam(v_Rest.xz);
     foam += shore.foam;
     color = mix(color, FoamLight(sun), FoamCover(v_Rest.xz, foam) * isTop);
     color = mix(textureLod(u_OpaqueColor, uv, 0.0).rgb, color, Saturate(length(toGround) * 12.0 * _WaterFadeMulti));
