@@ -10,6 +10,7 @@
 #include "qor/water/flow/Oc_FlowMap.h"
 #include "qor/water/flow/Oc_FluidsSimulation2D.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
+#include "qor/water/shoreline/Oc_ShorelineWaves.h"
 #include "qor/water/support/Oc_WaterOrthoDepth.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
@@ -108,6 +109,7 @@ void RegisterModule() {
     Oc_WaterOrthoDepth::RegisterTypes(assembly);
     Oc_FlowMap::RegisterType(assembly);
     Oc_FluidsSimulation2D::RegisterType(assembly);
+    Oc_ShorelineWaves::RegisterTypes(assembly);
 }
 
 } // namespace Ocq
