@@ -30,11 +30,15 @@ struct State {
     Vec2 mousePosition;
     Vec2 wheel;
     std::vector<DeviceTouch> touches;
+    std::string typed;
+    std::vector<EditKey> editKeys;
 
     std::deque<Edge> reportedEdges;
     Vec2 reportedPosition;
     Vec2 reportedWheel;
     std::vector<DeviceTouch> reportedFingers;
+    std::string reportedTyped;
+    std::vector<EditKey> reportedEditKeys;
 };
 
 State& GetState() {
@@ -132,6 +136,14 @@ std::span<const DeviceTouch> Controls::Touches() {
     return GetState().touches;
 }
 
+const std::string& Controls::TypedText() {
+    return GetState().typed;
+}
+
+std::span<const EditKey> Controls::EditKeys() {
+    return GetState().editKeys;
+}
+
 void Controls::ReportButton(Button button, bool isDown) {
     StateOf(button); // Refuses a bad button now, before it can jam the queue.
     GetState().reportedEdges.push_back({button, isDown, GetState().reportedPosition});
@@ -149,9 +161,20 @@ void Controls::ReportFinger(int fingerId, FingerPhase phase, Vec2 position) {
     GetState().reportedFingers.push_back({fingerId, position, {}, phase});
 }
 
+void Controls::ReportTyped(std::string_view text) {
+    GetState().reportedTyped += text;
+}
+
+void Controls::ReportEditKey(EditKey key) {
+    GetState().reportedEditKeys.push_back(key);
+}
+
 void Controls::BeginFrame() {
-    TakeMouse(GetState());
-    TakeFingers(GetState());
+    State& state = GetState();
+    TakeMouse(state);
+    TakeFingers(state);
+    state.typed = std::exchange(state.reportedTyped, {});
+    state.editKeys = std::exchange(state.reportedEditKeys, {});
 }
 
 } // namespace Engine

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace Engine {
 
 /// `Escape` is also a device's back key.
 enum class Button : std::uint8_t { LeftMouse, RightMouse, MiddleMouse, Escape };
+
+/// The keys that edit text. Letters, digits and the like arrive as typed text instead.
+enum class EditKey : std::uint8_t { Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Tab };
 
 enum class FingerPhase : std::int32_t { Began, Moved, Stationary, Ended, Canceled };
 
@@ -39,11 +44,18 @@ public:
     /// In the order in which they began. Valid until the next frame.
     static std::span<const DeviceTouch> Touches();
 
+    /// What was typed in this frame, in UTF-8. Valid until the next frame.
+    static const std::string& TypedText();
+    /// The editing keys pressed in this frame, repeats included, in order. Valid until the next frame.
+    static std::span<const EditKey> EditKeys();
+
     // The window reports through these, and so can a test or a replay. They show from the next frame on.
     static void ReportButton(Button button, bool isDown);
     static void ReportMousePosition(Vec2 position);
     static void ReportWheel(Vec2 notches);
     static void ReportFinger(int fingerId, FingerPhase phase, Vec2 position);
+    static void ReportTyped(std::string_view text);
+    static void ReportEditKey(EditKey key);
 
     /// Run by the frame loop.
     static void BeginFrame();

@@ -25,9 +25,29 @@ void OnMouseButton(const SDL_MouseButtonEvent& event) {
     }
 }
 
+std::optional<EditKey> EditKeyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_BACKSPACE: return EditKey::Backspace;
+    case SDLK_DELETE: return EditKey::Delete;
+    case SDLK_LEFT: return EditKey::Left;
+    case SDLK_RIGHT: return EditKey::Right;
+    case SDLK_UP: return EditKey::Up;
+    case SDLK_DOWN: return EditKey::Down;
+    case SDLK_HOME: return EditKey::Home;
+    case SDLK_END: return EditKey::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return EditKey::Enter;
+    case SDLK_TAB: return EditKey::Tab;
+    default: return std::nullopt;
+    }
+}
+
 void OnKey(const SDL_KeyboardEvent& event) {
     if (!event.repeat && (event.keysym.sym == SDLK_ESCAPE || event.keysym.sym == SDLK_AC_BACK))
         Controls::ReportButton(Button::Escape, event.type == SDL_KEYDOWN);
+    if (event.type == SDL_KEYDOWN)
+        if (const auto key = EditKeyOf(event.keysym.sym))
+            Controls::ReportEditKey(*key);
 }
 
 } // namespace
@@ -40,6 +60,7 @@ void WindowInput::OnEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: OnMouseButton(event.button); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: OnKey(event.key); break;
+    case SDL_TEXTINPUT: Controls::ReportTyped(event.text.text); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: OnFinger(event); break;
