@@ -164,7 +164,8 @@ private:
     Base::Event<ClickEvent&> m_TrickleClick, m_BubbleClick;
 
     Rect m_Area;
-    Rect m_Clip; // What of the element can be seen and picked.
+    Rect m_Clip;      // What of the element can be seen and picked.
+    Rect m_ChildClip; // The same for its children.
     ComputedStyle m_Computed;
     bool m_IsVisible = false;
 };

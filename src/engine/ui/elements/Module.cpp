@@ -48,7 +48,6 @@ void RegisterUiElementsModule() {
         return {StyleSheet::Parse(Text(file))};
     });
     FrameLoop::On(FramePhase::Input).Add(UiDocument::HandleInput);
-    FrameLoop::On(FramePhase::Gui).Add(UiDocument::DrawAll);
 }
 
 } // namespace Engine::Ui

@@ -1,7 +1,9 @@
 #include "engine/ui/elements/UiDocument.h"
 
 #include "engine/core/Application.h"
+#include "engine/gui/GuiLayer.h"
 #include "engine/input/Controls.h"
+#include "engine/ui/elements/GuiPainter.h"
 #include "engine/ui/elements/UiLayout.h"
 #include "engine/ui/elements/UiPainter.h"
 #include "engine/ui/elements/Widgets.h"
@@ -23,6 +25,8 @@ struct State {
     std::weak_ptr<TextField> focused;
     bool focusIsNew = false;
     Pointer pointer;
+    Base::EventToken drawing; // Held while a document runs, so that the GUI runs only then.
+    GuiPainter guiPainter;
 };
 
 State& GetState() {
@@ -112,24 +116,42 @@ UiDocument::UiDocument() : m_Root(std::make_shared<Element>()) {
     m_Root->SetPointerMode(PointerMode::Ignore); // Empty space lets the pointer through to the game.
 }
 
-void UiDocument::PaintTree(const Element& element, UiPainter& painter) {
+void UiDocument::PaintTree(const Element& element, UiPainter& painter, Edits& edits) {
     if (!element.IsVisible())
         return;
-    painter.PushClip(element.Clip());
     element.Paint(painter);
-    painter.PopClip();
+    if (const auto* field = dynamic_cast<const TextField*>(&element)) {
+        std::string text = field->Value();
+        if (painter.EditText(field->EditArea(), text, field->Computed().fontSize, field->Computed().color))
+            edits.emplace_back(std::static_pointer_cast<TextField>(const_cast<TextField*>(field)->shared_from_this()),
+                               std::move(text));
+    }
+    const bool clips = dynamic_cast<const ScrollView*>(&element) != nullptr;
+    if (clips)
+        painter.PushClip(element.m_ChildClip);
     for (const auto& child : element.Children())
-        PaintTree(*child, painter);
-    painter.PushClip(element.Clip());
+        PaintTree(*child, painter, edits);
+    if (clips)
+        painter.PopClip();
     element.PaintOver(painter);
-    painter.PopClip();
 }
+
 void UiDocument::OnEnable() {
-    GetState().documents.push_back(this);
+    State& state = GetState();
+    state.documents.push_back(this);
+    if (state.drawing == Base::EventToken())
+        state.drawing = GuiLayer::Drawing().Add([] {
+            DrawAll(CurrentUiPainter() ? *CurrentUiPainter() : GetState().guiPainter);
+        });
 }
 
 void UiDocument::OnDisable() {
-    std::erase(GetState().documents, Handle<UiDocument>(this));
+    State& state = GetState();
+    std::erase(state.documents, Handle<UiDocument>(this));
+    if (state.documents.empty()) {
+        GuiLayer::Drawing().Remove(std::exchange(state.drawing, {}));
+        state.pointer = {};
+    }
 }
 
 std::shared_ptr<TextField> UiDocument::Focused() { return GetState().focused.lock(); }
@@ -214,25 +236,16 @@ void UiDocument::HandleInput() {
     }
 }
 
-void UiDocument::DrawAll() {
-    UiPainter* painter = CurrentUiPainter();
+void UiDocument::DrawAll(UiPainter& painter) {
     const auto documents = Ordered();
-    if (!painter || documents.empty())
+    if (documents.empty())
         return;
     LayOutAll();
+    Edits edits;
     for (const Handle<UiDocument>& document : documents)
-        PaintTree(*document->m_Root, *painter);
-
-    State& state = GetState();
-    const auto field = state.focused.lock();
-    if (!field || !field->IsVisible())
-        return;
-    std::string text = field->Value();
-    painter->PushClip(field->Clip());
-    const bool changed = painter->EditText(field->EditArea(), text, field->Computed().fontSize,
-                                           field->Computed().color, std::exchange(state.focusIsNew, false));
-    painter->PopClip();
-    if (changed)
+        PaintTree(*document->m_Root, painter, edits);
+    // Told after the walk, since value-changed handlers may change the tree.
+    for (auto& [field, text] : edits)
         field->SetValue(std::move(text));
 }
 

@@ -5,6 +5,8 @@
 #include "engine/scene/Component.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Engine::Ui {
 
@@ -37,8 +39,8 @@ public:
 ///
 /// Main thread only. Each frame, in the `Input` phase after the controls, the running documents are laid out
 /// and pointer presses are turned into click events: a click is a press and a release over the same picked
-/// element, dispatched down from the root and back up. In the `Gui` phase they are drawn, from the lowest
-/// order up, through `CurrentUiPainter()`.
+/// element, dispatched down from the root and back up. In the GUI layer's pass they are drawn, from the
+/// lowest order up; the GUI runs only while some document does.
 class UiDocument final : public Component {
 public:
     UiDocument();
@@ -64,14 +66,16 @@ public:
 
     /// Run by the frame loop.
     static void HandleInput();
-    static void DrawAll();
+    /// Run by the GUI layer's pass while a document runs, with the current painter or the GUI's own.
+    static void DrawAll(class UiPainter& painter);
 
 private:
     void OnEnable() override;
     void OnDisable() override;
 
     static std::shared_ptr<Element> PickIn(const std::shared_ptr<Element>& element, Vec2 point);
-    static void PaintTree(const Element& element, class UiPainter& painter);
+    using Edits = std::vector<std::pair<std::shared_ptr<TextField>, std::string>>;
+    static void PaintTree(const Element& element, class UiPainter& painter, Edits& edits);
 
     std::shared_ptr<Element> m_Root;
 };

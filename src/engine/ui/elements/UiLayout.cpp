@@ -133,6 +133,7 @@ void UiLayout::Hide(Element& element) {
     element.m_IsVisible = false;
     element.m_Area = {};
     element.m_Clip = {};
+    element.m_ChildClip = {};
     for (const auto& child : element.m_Children)
         Hide(*child);
 }
@@ -163,6 +164,7 @@ void UiLayout::Arrange(Element& element, const Rect& area, const Rect& clip) {
         const float y1 = std::min(clip.y + clip.height, inner.y + inner.height);
         childClip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
+    element.m_ChildClip = childClip;
 
     // The line of children in flow.
     const bool isRow = c.direction == Direction::Row;

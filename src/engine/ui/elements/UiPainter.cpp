@@ -8,23 +8,26 @@ UiPainter* s_Painter = nullptr;
 
 } // namespace
 
-bool UiPainter::EditText(const Rect& area, std::string& text, float size, Color color, bool) {
-    DrawText({area.x + size * 0.4f, area.y + (area.height - MeasureText(text, size).y) / 2}, text, size, color);
-    return false;
-}
-
 UiPainter* CurrentUiPainter() { return s_Painter; }
 
 void SetUiPainter(UiPainter* painter) { s_Painter = painter; }
 
 Vec2 MeasureUiText(std::string_view text, float size) {
-    if (s_Painter)
-        return s_Painter->MeasureText(text, size);
-    float points = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xc0) != 0x80)
-            ++points;
-    return {points * size * 0.5f, size * 1.25f};
+    float width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x3f >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        const bool isWide = (point >= 0x1100 && point <= 0x115f) || (point >= 0x2e80 && point <= 0xa4cf) ||
+                            (point >= 0xac00 && point <= 0xd7a3) || (point >= 0xf900 && point <= 0xfaff) ||
+                            (point >= 0xfe30 && point <= 0xfe4f) || (point >= 0xff00 && point <= 0xff60) ||
+                            (point >= 0xffe0 && point <= 0xffe6) || point >= 0x1f300;
+        width += isWide ? size : size * 0.56f;
+        i += length;
+    }
+    return {width, size * 1.25f};
 }
 
 } // namespace Engine::Ui

@@ -6,23 +6,6 @@
 namespace Engine::Ui {
 namespace {
 
-/// Where text of `size` starts within the content box of `element`, by its alignment.
-Vec2 TextOrigin(const Element& element, std::string_view text, float size) {
-    const ComputedStyle& style = element.Computed();
-    const Rect& area = element.Area();
-    const Edges& pad = style.padding;
-    const Rect inner{area.x + pad.left + style.borderWidth, area.y + pad.top + style.borderWidth,
-                     area.width - pad.left - pad.right - 2 * style.borderWidth,
-                     area.height - pad.top - pad.bottom - 2 * style.borderWidth};
-    const Vec2 measured = MeasureUiText(text, size);
-    float x = inner.x;
-    if (style.textAlign == Align::Center)
-        x = inner.x + (inner.width - measured.x) / 2;
-    else if (style.textAlign == Align::End)
-        x = inner.x + inner.width - measured.x;
-    return {x, inner.y + (inner.height - measured.y) / 2};
-}
-
 Rect ContentBox(const Element& element) {
     const ComputedStyle& style = element.Computed();
     const Rect& area = element.Area();
@@ -45,7 +28,7 @@ Vec2 Label::MeasureContent(float fontSize) const { return MeasureUiText(m_Text, 
 void Label::Paint(UiPainter& painter) const {
     Element::Paint(painter);
     if (!m_Text.empty())
-        painter.DrawText(TextOrigin(*this, m_Text, Computed().fontSize), m_Text, Computed().fontSize, Computed().color);
+        painter.DrawText(ContentBox(*this), m_Text, Computed().fontSize, Computed().color, Computed().textAlign);
 }
 
 std::shared_ptr<Element> Button::CloneSelf() const {
@@ -95,8 +78,8 @@ void Toggle::Paint(UiPainter& painter) const {
     const float knob = box - 6;
     const float knobX = m_Value ? track.x + track.width - knob - 3 : track.x + 3;
     painter.FillRect({knobX, track.y + 3, knob, knob}, Colors::White, knob / 2);
-    const Vec2 text = MeasureUiText(m_Label, style.fontSize);
-    painter.DrawText({content.x, content.y + (content.height - text.y) / 2}, m_Label, style.fontSize, style.color);
+    painter.DrawText({content.x, content.y, content.width - track.width, content.height}, m_Label, style.fontSize,
+                     style.color, Align::Start);
 }
 
 void Toggle::OnClicked(ClickEvent&) { SetValue(!m_Value); }
@@ -139,15 +122,15 @@ Rect TextField::EditArea() const {
 void TextField::Paint(UiPainter& painter) const {
     Element::Paint(painter);
     const ComputedStyle& style = Computed();
-    if (!m_Label.empty())
-        painter.DrawText({ContentBox(*this).x, ContentBox(*this).y}, m_Label, style.fontSize, style.color);
+    const Rect content = ContentBox(*this);
     const Rect box = EditArea();
-    painter.FillRect(box, Color{0.04f, 0.05f, 0.07f, 0.9f}, style.fontSize * 0.3f);
-    painter.StrokeRect(box, HasFocus() ? style.accent : Color{0.45f, 0.48f, 0.55f, 1}, HasFocus() ? 2.0f : 1.0f,
-                       style.fontSize * 0.3f);
-    if (!HasFocus()) // The painter's editor draws the text of the field that has the keyboard.
-        painter.DrawText({box.x + style.fontSize * 0.4f, box.y + (box.height - MeasureUiText(m_Value, style.fontSize).y) / 2},
-                         m_Value, style.fontSize, style.color);
+    if (!m_Label.empty())
+        painter.DrawText({content.x, content.y, content.width, box.y - content.y}, m_Label, style.fontSize,
+                         style.color, Align::Start);
+    // The painter's editor draws the box and the text over this frame.
+    const float grow = HasFocus() ? 2.0f : 1.0f;
+    painter.StrokeRect({box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow},
+                       HasFocus() ? style.accent : Color{0.45f, 0.48f, 0.55f, 1}, grow, style.fontSize * 0.3f);
 }
 
 void TextField::OnClicked(ClickEvent&) {
@@ -168,7 +151,9 @@ Vec2 GroupBox::MeasureContent(float fontSize) const {
 void GroupBox::Paint(UiPainter& painter) const {
     Element::Paint(painter);
     if (!m_Title.empty())
-        painter.DrawText(ContentBox(*this).Min(), m_Title, Computed().fontSize, Computed().color);
+        painter.DrawText({ContentBox(*this).x, ContentBox(*this).y, ContentBox(*this).width,
+                          MeasureContent(Computed().fontSize).y},
+                         m_Title, Computed().fontSize, Computed().color, Align::Start);
 }
 
 std::shared_ptr<Element> ScrollView::CloneSelf() const {
