@@ -12,6 +12,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/gui/GuiBridge.h"
 #include "engine/input/Controls.h"
+#include "engine/input/Module.h"
 
 #define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui.h>
@@ -76,6 +77,7 @@ public:
     Layer() {
         if (!Application::IsMainThread())
             throw Base::InvalidOperationError("The GUI belongs to the main thread.");
+        RegisterInputModule();
         IMGUI_CHECKVERSION();
         m_Context = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();

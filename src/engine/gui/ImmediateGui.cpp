@@ -181,6 +181,33 @@ auto AtRectangle(Place place) {
     return place();
 }
 
+bool DrawTextField(const Rect& rect, std::string& text, const ControlStyle& style,
+                   ImGuiInputTextFlags flags) {
+    RequirePass();
+    return AtRectangle([&] {
+        const ImRect box = ToScreen(rect);
+        ImFont* const font = GuiBridge::FontFor(style.fontSize, style.bold);
+        const Color tint = GetState().color * GetState().backgroundColor;
+        ImGui::PushID(GetState().containers.back().nextControl++);
+        ImGui::PushFont(font);
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                            {style.padding.x, std::max(0.0f, (box.GetHeight() - font->FontSize) / 2)});
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, style.rounding);
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, Unpacked(style.fill * tint));
+        ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Unpacked(style.hoverFill * tint));
+        ImGui::PushStyleColor(ImGuiCol_FrameBgActive, Unpacked(style.pressedFill * tint));
+        ImGui::PushStyleColor(ImGuiCol_Text, Unpacked(style.textColor * GetState().color));
+        ImGui::SetCursorScreenPos(box.Min);
+        ImGui::SetNextItemWidth(box.GetWidth());
+        const bool answer = ImGui::InputText("##text", &text, flags);
+        ImGui::PopStyleColor(4);
+        ImGui::PopStyleVar(2);
+        ImGui::PopFont();
+        ImGui::PopID();
+        return answer;
+    });
+}
+
 void EndContainer(bool isScrollView) {
     State& state = GetState();
     if (state.containers.size() < 2 || state.containers.back().isScrollView != isScrollView)
@@ -265,29 +292,11 @@ bool ImmediateGui::TextField(const Rect& rect, std::string& text) {
 }
 
 bool ImmediateGui::TextField(const Rect& rect, std::string& text, const ControlStyle& style) {
-    RequirePass();
-    return AtRectangle([&] {
-        const ImRect box = ToScreen(rect);
-        ImFont* const font = GuiBridge::FontFor(style.fontSize, style.bold);
-        const Color tint = GetState().color * GetState().backgroundColor;
-        ImGui::PushID(GetState().containers.back().nextControl++);
-        ImGui::PushFont(font);
-        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                            {style.padding.x, std::max(0.0f, (box.GetHeight() - font->FontSize) / 2)});
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, style.rounding);
-        ImGui::PushStyleColor(ImGuiCol_FrameBg, Unpacked(style.fill * tint));
-        ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Unpacked(style.hoverFill * tint));
-        ImGui::PushStyleColor(ImGuiCol_FrameBgActive, Unpacked(style.pressedFill * tint));
-        ImGui::PushStyleColor(ImGuiCol_Text, Unpacked(style.textColor * GetState().color));
-        ImGui::SetCursorScreenPos(box.Min);
-        ImGui::SetNextItemWidth(box.GetWidth());
-        const bool hasChanged = ImGui::InputText("##text", &text);
-        ImGui::PopStyleColor(4);
-        ImGui::PopStyleVar(2);
-        ImGui::PopFont();
-        ImGui::PopID();
-        return hasChanged;
-    });
+    return DrawTextField(rect, text, style, ImGuiInputTextFlags_None);
+}
+
+bool ImmediateGui::SubmitField(const Rect& rect, std::string& text, const ControlStyle& style) {
+    return DrawTextField(rect, text, style, ImGuiInputTextFlags_EnterReturnsTrue);
 }
 
 bool ImmediateGui::LayoutButton(std::string_view text, const LayoutOptions& options) {
@@ -365,12 +374,15 @@ Vec2 ImmediateGui::BeginScrollView(Vec2 position, Vec2 size, const ControlStyle&
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabActive,
                           Unpacked(skin.verticalScrollbarThumb.pressedFill * tint));
     ImGui::BeginChild(id, {size.x, size.y}, false,
-                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_HorizontalScrollbar |
-                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysUseWindowPadding);
+                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                          ImGuiWindowFlags_AlwaysUseWindowPadding);
     ImGui::PopStyleColor(4);
     ImGui::PopStyleVar(barWidth > 0 ? 2 : 1);
     state.containers.push_back({.isScrollView = true});
 
+    // A new view does not know its content yet, and would stop at its top: it takes the position next time.
+    if (known == state.scrollPositions.end() && ImGui::GetCurrentWindow()->Appearing)
+        return position;
     const ImVec2 scroll = ImGui::GetCurrentWindow()->Scroll;
     state.scrollPositions[id] = scroll;
     return {scroll.x, scroll.y};

@@ -28,7 +28,8 @@ struct LayoutOptions {
 ///     ImmediateGui::EndArea();
 ///
 /// Rectangles are in pixels, from the top left corner of the innermost area or scroll view, or of the screen.
-/// Laid-out controls follow each other downwards in the innermost one. A control is known by its place in the
+/// Laid-out controls follow each other downwards in the innermost one. Areas and scroll views lie over the
+/// controls of the container around them, and over earlier areas. A control is known by its place in the
 /// sequence of its container, never by its text, so equal texts are fine and texts are never formatted.
 /// Main thread only; each call throws `InvalidOperationError` outside a GUI pass.
 class ImmediateGui {
@@ -45,6 +46,8 @@ public:
     /// A single line that takes typed text while it has the keyboard. True when `text` changed.
     static bool TextField(const Rect& rect, std::string& text);
     static bool TextField(const Rect& rect, std::string& text, const ControlStyle& style);
+    /// The same, but true in the pass in which Enter was pressed in it.
+    static bool SubmitField(const Rect& rect, std::string& text, const ControlStyle& style);
 
     static bool LayoutButton(std::string_view text, const LayoutOptions& options = {});
     static bool LayoutButton(std::string_view text, const ControlStyle& style,

@@ -6,6 +6,7 @@
 #include "engine/gui/ImmediateGui.h"
 #include "engine/input/Module.h"
 #include "support/GraphicsTest.h"
+#include "support/Pictures.h"
 
 #include <SDL_events.h>
 
@@ -35,19 +36,11 @@ protected:
         m_Tokens.push_back(GuiLayer::Drawing().Add(std::move(handler)));
     }
 
-    /// The colour at a point from the top left, as the GUI counts.
     static Color At(const std::vector<Color>& pixels, int x, int y) {
-        return pixels[static_cast<std::size_t>((Height - 1 - y) * Width + x)];
+        return Testing::PixelFromTop(pixels, Width, Height, x, y);
     }
-
-    /// Keeps the picture for a person to look at when QOR_TEST_PICTURES names a folder.
     static void Keep(const std::vector<Color>& pixels, const std::string& name) {
-        if (const char* folder = std::getenv("QOR_TEST_PICTURES")) {
-            const auto picture = Create<Texture>(Width, Height);
-            picture->SetPixels(pixels);
-            Base::WriteAtomically(std::string(folder) + "/" + name + ".png", picture->EncodePng());
-            DestroyNow(picture);
-        }
+        Testing::KeepPicture(pixels, Width, Height, name);
     }
 
     static void Mouse(int x, int y) {

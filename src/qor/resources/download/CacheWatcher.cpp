@@ -72,14 +72,26 @@ Task<std::optional<Hashes>> InitFromCache(std::stop_token token) {
             found = collect();
         else
             found = co_await RunOnPool(collect);
+        ThrowIfCancelled(token); // A stop that came while the walk finished still fails the scan.
         QOR_LOG(D::cGlobal, "CacheWatcher InitFromCache took {0} ms", Clock::RealMilliseconds() - start);
         co_return found;
-    } catch (const Base::CancelledError&) {
     } catch (...) {
         const Base::ErrorReport report = Base::Describe();
         D::Error("[CacheWatcher] InitFromCache failed: " + report.message + "\n" + report.stackTrace);
     }
     co_return std::nullopt;
+}
+
+void EndScan(const std::stop_source& scan, std::optional<Hashes> found);
+
+/// The scan under way or last run, which a second `Start` awaits. Main thread only.
+std::optional<Task<>>& RunningScan() {
+    static Base::Immortal<std::optional<Task<>>> scan;
+    return *scan;
+}
+
+Task<> Scan(std::stop_source scan) {
+    EndScan(scan, co_await InitFromCache(scan.get_token()));
 }
 
 /// Empty when no scan is called for.
@@ -118,7 +130,10 @@ std::optional<bool> IsListed(const std::string& hash) {
 
 Task<> CacheWatcher::Start(bool) {
     if (const auto scan = BeginScan())
-        EndScan(*scan, co_await InitFromCache(scan->get_token()));
+        RunningScan() = Scan(*scan);
+    // A copy, since a later scan may take the static's place while this one is awaited.
+    if (const std::optional<Task<>> running = RunningScan())
+        co_await *running;
 }
 
 void CacheWatcher::Stop() {

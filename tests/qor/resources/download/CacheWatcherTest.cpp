@@ -31,10 +31,27 @@ TEST_F(CacheWatcherTest, MergesItsScanWithTheMarksMadeMeanwhileAndHealsItself) {
 }
 
 TEST_F(CacheWatcherTest, IsValidOnlyAfterAScanThatRanToItsEnd) {
+    const auto failed = testing::ElementsAre(testing::StartsWith("[CacheWatcher] InitFromCache failed: "));
+    const Task<> first = CacheWatcher::Start(false);
+    const Task<> second = CacheWatcher::Start(false);
+    EXPECT_FALSE(second.IsDone()); // It waits for the scan under way.
+    Await(second);
+    EXPECT_TRUE(first.IsDone() && CacheWatcher::Valid());
+
+    CacheWatcher::Release();
+    const Task<> stopped = CacheWatcher::Start(false);
+    CacheWatcher::Stop();
+    Await(stopped);
+    CacheWatcher::MarkCached("h1");
+    EXPECT_TRUE(CacheWatcher::Ready() && !CacheWatcher::Valid() && !CacheWatcher::Exists("h1"));
+    EXPECT_THAT(TakeErrors(), failed);
+
+    CacheWatcher::Release();
     const Task<> released = CacheWatcher::Start(false);
     CacheWatcher::Release();
     Await(released);
     EXPECT_FALSE(CacheWatcher::Ready());
+    EXPECT_THAT(TakeErrors(), failed);
 
     Preferences::SetInt("CacheWatcherCollectSync", 1);
     EXPECT_TRUE(CacheWatcher::Start(false).IsDone() && CacheWatcher::Valid());
@@ -43,8 +60,7 @@ TEST_F(CacheWatcherTest, IsValidOnlyAfterAScanThatRanToItsEnd) {
     m_Data.Write("BundleCache", "not a folder");
     CacheWatcher::Start(false).Forget();
     EXPECT_TRUE(CacheWatcher::Ready() && !CacheWatcher::Valid());
-    EXPECT_THAT(TakeErrors(),
-                testing::ElementsAre(testing::StartsWith("[CacheWatcher] InitFromCache failed: ")));
+    EXPECT_THAT(TakeErrors(), failed);
 
     CacheWatcher::Release();
     Application::Facts().platform = Platform::Ios;
