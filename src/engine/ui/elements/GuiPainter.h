@@ -2,11 +2,14 @@
 
 #include "engine/ui/elements/UiPainter.h"
 
+#include <optional>
 #include <vector>
 
 namespace Engine::Ui {
 
 /// Draws documents with the engine's immediate GUI, from inside its pass; its text fields edit in place.
+/// It clips by itself, shape by shape, so that what is drawn later always lies on top: boxes are cut, and
+/// a line of text or a text field that does not fit within the limit is left out of sight.
 class GuiPainter final : public UiPainter {
 public:
     void FillRect(const Rect& area, Color color, float radius) override;
@@ -17,9 +20,12 @@ public:
     bool EditText(const Rect& area, std::string& text, float size, Color color) override;
 
 private:
-    Rect Local(const Rect& area) const;
+    /// What of `area` lies within the present limit; nothing when it is all outside.
+    std::optional<Rect> Clipped(const Rect& area) const;
+    /// Whether `area` lies within the present limit from top to bottom.
+    bool FitsVertically(const Rect& area) const;
 
-    std::vector<Vec2> m_Origins; // Of the areas that clip, innermost last.
+    std::vector<Rect> m_Clips; // Innermost last, each within the one before.
 };
 
 } // namespace Engine::Ui

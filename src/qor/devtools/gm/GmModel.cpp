@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/reflection/Assembly.h"
 #include "base/reflection/Type.h"
+#include "base/text/Text.h"
 #include "engine/console/ConsoleCommands.h"
 #include "qor/common/D.h"
 #include "qor/devtools/gm/GmAttributes.h"
@@ -49,17 +50,6 @@ std::shared_ptr<GmElementData> FirstChildTitled(const GmElementData& parent, std
 }
 
 } // namespace
-
-std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        pieces.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos)
-            return pieces;
-        start = end + 1;
-    }
-}
 
 Base::Value GmButtonData::Invoke() {
     if (!MethodInfo)
@@ -131,10 +121,10 @@ void GmModel::CollectType(const Base::Type& type) {
             std::optional<Texts> names;
             if (button->ParaNames()) {
                 names.emplace();
-                for (std::string& name : SplitKeepingEmpty(*button->ParaNames(), ','))
+                for (std::string& name : Base::Split(*button->ParaNames(), ','))
                     names->push_back(std::move(name));
             }
-            CreateButtonData(SplitKeepingEmpty(button->Path(), '/'), need(), method, names, button->IsPop(), {});
+            CreateButtonData(Base::Split(button->Path(), '/'), need(), method, names, button->IsPop(), {});
         }
         try {
             Engine::ConsoleCommands::RegisterInstanceCommand(method->name, attribute->Info().value_or(""),
@@ -146,7 +136,7 @@ void GmModel::CollectType(const Base::Type& type) {
     for (const Base::Property* property : type.Properties(Base::BindingFlags::Public | Base::BindingFlags::Instance)) {
         const auto* toggle = property->FindAttribute<Runtime::GmToggleAttribute>();
         if (toggle && property->getter && property->setter && property->use.type == &Base::TypeOf<bool>())
-            CreateToggleData(SplitKeepingEmpty(toggle->Path(), '/'), property, need(), toggle->Interval());
+            CreateToggleData(Base::Split(toggle->Path(), '/'), property, need(), toggle->Interval());
     }
 }
 

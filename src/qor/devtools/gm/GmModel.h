@@ -87,7 +87,4 @@ private:
     bool m_IsDisposed = false;
 };
 
-/// The pieces of `text` between the separators, empty ones kept, trailing ones too.
-std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator);
-
 } // namespace Qor::Gm::Runtime::GMPanel

@@ -1,6 +1,7 @@
 #include "qor/devtools/gm/GmSystem.h"
 
 #include "base/reflection/Type.h"
+#include "base/text/Text.h"
 #include "qor/common/D.h"
 #include "qor/devtools/gm/GmModel.h"
 #include "qor/devtools/gm/GmPresenters.h"
@@ -18,7 +19,7 @@ std::optional<Texts> SplitList(const std::optional<std::string>& list) {
     if (!list)
         return std::nullopt;
     Texts pieces;
-    for (std::string& piece : SplitKeepingEmpty(*list, ','))
+    for (std::string& piece : Base::Split(*list, ','))
         pieces.emplace_back(std::move(piece));
     return pieces;
 }
@@ -61,7 +62,7 @@ std::shared_ptr<IGmContract::IModel> GmSystem::Model() const {
 
 bool GmSystem::HasButton(std::string_view path) const {
     const auto model = Model();
-    return model && model->HasButtonData(SplitKeepingEmpty(path, '/'));
+    return model && model->HasButtonData(Base::Split(path, '/'));
 }
 
 void GmSystem::AddButton(std::string_view path, const Base::Delegate& del, const std::optional<std::string>& paraNames,
@@ -72,18 +73,18 @@ void GmSystem::AddButton(std::string_view path, const Base::Delegate& del, const
 void GmSystem::AddButton(std::string_view path, const Base::Delegate& del, const std::optional<Texts>& paraNameArr,
                          bool isPop, const std::optional<Texts>& paraValueArr) {
     if (const auto model = Model())
-        model->CreateButtonData(SplitKeepingEmpty(path, '/'), del.target, del.method, paraNameArr, isPop,
+        model->CreateButtonData(Base::Split(path, '/'), del.target, del.method, paraNameArr, isPop,
                                 paraValueArr);
 }
 
 void GmSystem::RemoveButton(std::string_view path) {
     if (const auto model = Model())
-        model->RemoveButtonData(SplitKeepingEmpty(path, '/'));
+        model->RemoveButtonData(Base::Split(path, '/'));
 }
 
 void GmSystem::AddTitleTextItem(std::string_view path, const std::optional<std::string>& value) {
     if (const auto model = Model())
-        model->FreshTextData(model->GetParentDataIdByPath(SplitKeepingEmpty(path, '/')), value);
+        model->FreshTextData(model->GetParentDataIdByPath(Base::Split(path, '/')), value);
 }
 
 void GmSystem::AddKeyInfoItem(const Base::Delegate& del, float interval) {
@@ -100,7 +101,7 @@ Base::Value GmSystem::HotCallGmCmdByPath(std::string_view path) {
     const auto model = Model();
     if (!model)
         return {};
-    const Path segments = SplitKeepingEmpty(path, '/');
+    const Path segments = Base::Split(path, '/');
     const auto parent = model->GetGmDataById(model->GetParentDataIdByPath(segments));
     if (!parent || !parent->Children)
         return {};

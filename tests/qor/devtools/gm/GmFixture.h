@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/reflection/Registration.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Waits.h"
 #include "qor/common/scheduling/FrameUpdateRegistry.h"
 #include "qor/common/scheduling/TimerManager.h"
 #include "qor/devtools/gm/GmAttributes.h"
@@ -13,11 +14,12 @@ namespace GmTesting {
 
 /// The commands of the test assembly: what they did, in order.
 inline std::vector<std::string> s_Calls;
+inline int s_Frames = 0;
+inline std::function<void()> s_OnOff;
 
 struct Cheats {
     bool fog = false;
     int frames = 0;
-    std::function<void()> onOff; // what "Off" does
 
     bool Fog() const { return fog; }
     void SetFog(bool on) {
@@ -32,11 +34,20 @@ struct Cheats {
     void Wind(std::string speed) { s_Calls.push_back("wind " + speed); }
     void Rain(std::string amount) { s_Calls.push_back("rain " + amount); }
     void Many(std::vector<std::string> values) { s_Calls.push_back("many " + fmt::format("{}", fmt::join(values, ","))); }
-    std::string Frame() { return fmt::format("frame {}", ++frames); }
+    std::string Frame() {
+        ++s_Frames;
+        return fmt::format("frame {}", ++frames);
+    }
     void Off() {
         s_Calls.push_back("off");
-        if (onOff)
-            onOff();
+        if (s_OnOff)
+            s_OnOff();
+    }
+    Engine::Task<> Slow() {
+        s_Calls.push_back("slow begins");
+        co_await Engine::NextFrame();
+        co_await Engine::NextFrame();
+        s_Calls.push_back("slow ends");
     }
     void Boom() { throw Base::InvalidOperationError("boom"); }
 };
@@ -59,7 +70,8 @@ inline void RegisterTestAssembly() {
         .Method("Many", &Cheats::Many, {"values"}).With<GmButtonAttribute>("Debug/Many", "p,q,r")
         .Method("Frame", &Cheats::Frame).With<GmKeyInfoAttribute>(0.5f)
         .Method("Off", &Cheats::Off).With<GmButtonAttribute>("Off")
-        .Method("Boom", &Cheats::Boom).With<GmButtonAttribute>("Boom");
+        .Method("Boom", &Cheats::Boom).With<GmButtonAttribute>("Boom")
+        .Method("Slow", &Cheats::Slow).With<GmButtonAttribute>("Slow");
     assembly.AddAttribute(std::make_shared<GmRegisterAssemblyAttribute>(Base::TypeOf<Cheats>()));
 }
 
@@ -68,6 +80,8 @@ class GmTest : public Testing::GraphicsTest {
 protected:
     GmTest() {
         s_Calls.clear();
+        s_Frames = 0;
+        s_OnOff = nullptr;
         RegisterTestAssembly();
         Qor::TimerManager::Init();
         m_Update = Engine::FrameLoop::On(Engine::FramePhase::Update).Add([] {
