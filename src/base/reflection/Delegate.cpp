@@ -8,17 +8,19 @@ namespace Base {
 Delegate Delegate::Bind(const Value& target, std::string_view methodName) {
     if (!target)
         throw ArgumentNullError("target");
-    const Method* method =
-        target.GetType()->FindMethod(methodName, BindingFlags::Public | BindingFlags::Instance | BindingFlags::Static);
+    const Method* method = target.GetType()->FindMethod(
+        methodName, BindingFlags::Public | BindingFlags::Instance | BindingFlags::Static);
     if (!method)
-        throw MissingMemberError(fmt::format("{} has no public method {}", target.GetType()->FullName(), methodName));
+        throw MissingMemberError(
+            fmt::format("{} has no public method {}", target.GetType()->FullName(), methodName));
     return {method->isStatic ? Value() : target, method};
 }
 
 Delegate Delegate::BindStatic(const Type& owner, std::string_view methodName) {
     const Method* method = owner.FindMethod(methodName, BindingFlags::Public | BindingFlags::Static);
     if (!method)
-        throw MissingMemberError(fmt::format("{} has no public static method {}", owner.FullName(), methodName));
+        throw MissingMemberError(
+            fmt::format("{} has no public static method {}", owner.FullName(), methodName));
     return {Value(), method};
 }
 

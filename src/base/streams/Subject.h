@@ -29,7 +29,8 @@ public:
     ~Subject() override { Dispose(); }
 
     void OnNext(const T& value) const {
-        const auto observers = m_State->observers; // The snapshot also keeps each handler alive while it runs.
+        const auto observers =
+            m_State->observers; // The snapshot also keeps each handler alive while it runs.
         for (const auto& observer : observers)
             if (observer->isActive)
                 observer->handler(value);
@@ -41,20 +42,22 @@ public:
                 return Subscription();
             auto observer = std::make_shared<Observer>(Observer{std::move(handler), true});
             state->observers.push_back(observer);
-            return Subscription([weakState = std::weak_ptr<State>(state), weakObserver = std::weak_ptr(observer)] {
-                const auto observer = weakObserver.lock();
-                if (!observer)
-                    return;
-                observer->isActive = false;
-                if (const auto state = weakState.lock())
-                    std::erase(state->observers, observer);
-            });
+            return Subscription(
+                [weakState = std::weak_ptr<State>(state), weakObserver = std::weak_ptr(observer)] {
+                    const auto observer = weakObserver.lock();
+                    if (!observer)
+                        return;
+                    observer->isActive = false;
+                    if (const auto state = weakState.lock())
+                        std::erase(state->observers, observer);
+                });
         });
     }
 
     void Dispose() override {
         m_State->isDisposed = true;
-        for (const auto& observer : std::exchange(m_State->observers, std::vector<std::shared_ptr<Observer>>()))
+        for (const auto& observer :
+             std::exchange(m_State->observers, std::vector<std::shared_ptr<Observer>>()))
             observer->isActive = false;
     }
 

@@ -36,8 +36,8 @@ void Element::Insert(int index, std::shared_ptr<Element> child) {
 }
 
 void Element::Detach(const Element& child) {
-    const auto found =
-        std::ranges::find_if(m_Children, [&](const std::shared_ptr<Element>& e) { return e.get() == &child; });
+    const auto found = std::ranges::find_if(
+        m_Children, [&](const std::shared_ptr<Element>& e) { return e.get() == &child; });
     if (found == m_Children.end())
         throw Base::ArgumentError("The element is not a child of this one.", "child");
     const std::shared_ptr<Element> keep = *found; // Alive until it is out of the list.
@@ -45,9 +45,13 @@ void Element::Detach(const Element& child) {
     keep->m_Parent = nullptr;
 }
 
-void Element::Remove(const Element& child) { Detach(child); }
+void Element::Remove(const Element& child) {
+    Detach(child);
+}
 
-void Element::RemoveAt(int index) { Detach(*ChildAt(index)); }
+void Element::RemoveAt(int index) {
+    Detach(*ChildAt(index));
+}
 
 void Element::RemoveFromHierarchy() {
     if (m_Parent)
@@ -88,9 +92,13 @@ void Element::AddClass(std::string name) {
         m_Classes.push_back(std::move(name));
 }
 
-void Element::RemoveClass(std::string_view name) { std::erase(m_Classes, name); }
+void Element::RemoveClass(std::string_view name) {
+    std::erase(m_Classes, name);
+}
 
-bool Element::HasClass(std::string_view name) const { return std::ranges::find(m_Classes, name) != m_Classes.end(); }
+bool Element::HasClass(std::string_view name) const {
+    return std::ranges::find(m_Classes, name) != m_Classes.end();
+}
 
 void Element::AddStyleSheet(Handle<StyleSheet> sheet) {
     if (!sheet)
@@ -99,7 +107,9 @@ void Element::AddStyleSheet(Handle<StyleSheet> sheet) {
         m_StyleSheets.push_back(std::move(sheet));
 }
 
-void Element::RemoveStyleSheet(const Handle<StyleSheet>& sheet) { std::erase(m_StyleSheets, sheet); }
+void Element::RemoveStyleSheet(const Handle<StyleSheet>& sheet) {
+    std::erase(m_StyleSheets, sheet);
+}
 
 Base::EventToken Element::OnClick(std::function<void(ClickEvent&)> handler, Propagation propagation) {
     return (propagation == Propagation::TrickleDown ? m_TrickleClick : m_BubbleClick).Add(std::move(handler));

@@ -88,7 +88,9 @@ public:
     template <class T>
     std::shared_ptr<T> FindFirst() const {
         std::shared_ptr<T> found;
-        Walk([&](const std::shared_ptr<Element>& e) { return (found = std::dynamic_pointer_cast<T>(e)) != nullptr; });
+        Walk([&](const std::shared_ptr<Element>& e) {
+            return (found = std::dynamic_pointer_cast<T>(e)) != nullptr;
+        });
         return found;
     }
 

@@ -32,7 +32,8 @@ void GuiPainter::FillRect(const Rect& area, Color color, float radius) {
         return;
     ControlStyle style;
     style.fill = color;
-    const bool isWhole = std::abs(visible->width - area.width) < 0.5f && std::abs(visible->height - area.height) < 0.5f;
+    const bool isWhole =
+        std::abs(visible->width - area.width) < 0.5f && std::abs(visible->height - area.height) < 0.5f;
     style.rounding = isWhole ? radius : 0; // A cut edge is straight.
     ImmediateGui::Box(*visible, {}, style);
 }
@@ -57,9 +58,13 @@ void GuiPainter::DrawText(const Rect& area, std::string_view text, float size, C
         ImmediateGui::Label(area, text, style);
 }
 
-void GuiPainter::PushClip(const Rect& area) { m_Clips.push_back(Clipped(area).value_or(Rect{area.x, area.y, 0, 0})); }
+void GuiPainter::PushClip(const Rect& area) {
+    m_Clips.push_back(Clipped(area).value_or(Rect{area.x, area.y, 0, 0}));
+}
 
-void GuiPainter::PopClip() { m_Clips.pop_back(); }
+void GuiPainter::PopClip() {
+    m_Clips.pop_back();
+}
 
 bool GuiPainter::EditText(const Rect& area, std::string& text, float size, Color color) {
     ControlStyle style = ImmediateGui::CurrentSkin().textField;

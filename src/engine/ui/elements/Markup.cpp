@@ -31,7 +31,8 @@ bool Hidden(std::string_view attribute, std::string_view value) {
         return true;
     if (value == "shown")
         return false;
-    throw Base::InvalidDataError(fmt::format("{} must be \"hidden\" or \"shown\", not \"{}\"", attribute, value));
+    throw Base::InvalidDataError(
+        fmt::format("{} must be \"hidden\" or \"shown\", not \"{}\"", attribute, value));
 }
 
 std::shared_ptr<Element> Read(const pugi::xml_node& node) {
@@ -88,7 +89,8 @@ std::shared_ptr<Element> Read(const pugi::xml_node& node) {
 Handle<Markup> Markup::Parse(std::string_view text) {
     pugi::xml_document document; // It never follows an external entity.
     if (const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size()); !result)
-        throw Base::InvalidDataError(fmt::format("Markup, at byte {}: {}", result.offset, result.description()));
+        throw Base::InvalidDataError(
+            fmt::format("Markup, at byte {}: {}", result.offset, result.description()));
     const pugi::xml_node root = document.document_element();
     if (std::string_view(root.name()) != "markup")
         throw Base::InvalidDataError("Markup must have <markup> at its root");

@@ -37,7 +37,8 @@ std::vector<std::string_view> Words(std::string_view text) {
 }
 
 [[noreturn]] void Bad(std::string_view property, std::string_view value) {
-    throw Base::InvalidDataError(fmt::format("Bad value \"{}\" for the style property \"{}\"", value, property));
+    throw Base::InvalidDataError(
+        fmt::format("Bad value \"{}\" for the style property \"{}\"", value, property));
 }
 
 float Number(std::string_view property, std::string_view text) {
@@ -152,21 +153,31 @@ void Style::Set(std::string_view property, std::string_view value) {
     const std::string_view p = Trim(property);
     const std::string_view v = Trim(value);
     const auto align = [&] {
-        return Choose<Align>(p, v, {{"stretch", Align::Stretch}, {"start", Align::Start},
-                                    {"left", Align::Start}, {"center", Align::Center},
-                                    {"end", Align::End}, {"right", Align::End}});
+        return Choose<Align>(p, v,
+                             {{"stretch", Align::Stretch},
+                              {"start", Align::Start},
+                              {"left", Align::Start},
+                              {"center", Align::Center},
+                              {"end", Align::End},
+                              {"right", Align::End}});
     };
     const std::pair<std::string_view, std::optional<Length> Style::*> lengths[] = {
-        {"width", &Style::width},         {"height", &Style::height},       {"min-width", &Style::minWidth},
-        {"min-height", &Style::minHeight}, {"max-width", &Style::maxWidth},  {"max-height", &Style::maxHeight},
-        {"left", &Style::left},           {"top", &Style::top},             {"right", &Style::right},
-        {"bottom", &Style::bottom}};
+        {"width", &Style::width},        {"height", &Style::height},
+        {"min-width", &Style::minWidth}, {"min-height", &Style::minHeight},
+        {"max-width", &Style::maxWidth}, {"max-height", &Style::maxHeight},
+        {"left", &Style::left},          {"top", &Style::top},
+        {"right", &Style::right},        {"bottom", &Style::bottom}};
     const std::pair<std::string_view, std::optional<float> Style::*> numbers[] = {
-        {"flex-grow", &Style::grow},    {"border-width", &Style::borderWidth}, {"border-radius", &Style::radius},
-        {"font-size", &Style::fontSize}, {"gap", &Style::gap}};
+        {"flex-grow", &Style::grow},
+        {"border-width", &Style::borderWidth},
+        {"border-radius", &Style::radius},
+        {"font-size", &Style::fontSize},
+        {"gap", &Style::gap}};
     const std::pair<std::string_view, std::optional<Color> Style::*> colors[] = {
-        {"background-color", &Style::background}, {"color", &Style::color},
-        {"border-color", &Style::borderColor},     {"accent-color", &Style::accent}};
+        {"background-color", &Style::background},
+        {"color", &Style::color},
+        {"border-color", &Style::borderColor},
+        {"accent-color", &Style::accent}};
     for (const auto& [name, member] : lengths)
         if (p == name)
             return void(this->*member = ToLength(p, v));
@@ -184,7 +195,8 @@ void Style::Set(std::string_view property, std::string_view value) {
     if (p == "display")
         display = Choose<Display>(p, v, {{"flex", Display::Shown}, {"none", Display::None}});
     else if (p == "position")
-        position = Choose<Position>(p, v, {{"relative", Position::Relative}, {"absolute", Position::Absolute}});
+        position =
+            Choose<Position>(p, v, {{"relative", Position::Relative}, {"absolute", Position::Absolute}});
     else if (p == "flex-direction")
         direction = Choose<Direction>(p, v, {{"column", Direction::Column}, {"row", Direction::Row}});
     else if (p == "align-items")
@@ -206,7 +218,8 @@ Style Style::Parse(std::string_view declarations) {
             continue;
         const std::size_t colon = declaration.find(':');
         if (colon == std::string_view::npos)
-            throw Base::InvalidDataError(fmt::format("A style declaration needs a colon: \"{}\"", Trim(declaration)));
+            throw Base::InvalidDataError(
+                fmt::format("A style declaration needs a colon: \"{}\"", Trim(declaration)));
         style.Set(declaration.substr(0, colon), declaration.substr(colon + 1));
     }
     return style;
@@ -215,7 +228,9 @@ Style Style::Parse(std::string_view declarations) {
 Handle<StyleSheet> StyleSheet::Parse(std::string_view text) {
     auto sheet = std::make_shared<StyleSheet>();
     std::size_t at = 0;
-    const auto lineOf = [&](std::size_t offset) { return 1 + std::count(text.begin(), text.begin() + offset, '\n'); };
+    const auto lineOf = [&](std::size_t offset) {
+        return 1 + std::count(text.begin(), text.begin() + offset, '\n');
+    };
     try {
         std::string clean(text); // Comments become blanks, so offsets and lines stay.
         for (std::size_t open; (open = clean.find("/*")) != std::string::npos;) {

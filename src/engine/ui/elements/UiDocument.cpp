@@ -77,7 +77,6 @@ std::shared_ptr<T> SelfOrAncestor(const std::shared_ptr<Element>& element) {
     return nullptr;
 }
 
-
 /// The pointer in screen pixels from the top left, and whether it went down, is held and went up.
 struct PointerInput {
     Vec2 position;
@@ -123,8 +122,9 @@ void UiDocument::PaintTree(const Element& element, UiPainter& painter, Edits& ed
     if (const auto* field = dynamic_cast<const TextField*>(&element)) {
         std::string text = field->Value();
         if (painter.EditText(field->EditArea(), text, field->Computed().fontSize, field->Computed().color))
-            edits.emplace_back(std::static_pointer_cast<TextField>(const_cast<TextField*>(field)->shared_from_this()),
-                               std::move(text));
+            edits.emplace_back(
+                std::static_pointer_cast<TextField>(const_cast<TextField*>(field)->shared_from_this()),
+                std::move(text));
     }
     const bool clips = dynamic_cast<const ScrollView*>(&element) != nullptr;
     if (clips)
@@ -140,9 +140,8 @@ void UiDocument::OnEnable() {
     State& state = GetState();
     state.documents.push_back(this);
     if (state.drawing == Base::EventToken())
-        state.drawing = GuiLayer::Drawing().Add([] {
-            DrawAll(CurrentUiPainter() ? *CurrentUiPainter() : GetState().guiPainter);
-        });
+        state.drawing = GuiLayer::Drawing().Add(
+            [] { DrawAll(CurrentUiPainter() ? *CurrentUiPainter() : GetState().guiPainter); });
 }
 
 void UiDocument::OnDisable() {
@@ -154,7 +153,9 @@ void UiDocument::OnDisable() {
     }
 }
 
-std::shared_ptr<TextField> UiDocument::Focused() { return GetState().focused.lock(); }
+std::shared_ptr<TextField> UiDocument::Focused() {
+    return GetState().focused.lock();
+}
 
 void UiDocument::SetFocus(const std::shared_ptr<TextField>& field) {
     State& state = GetState();

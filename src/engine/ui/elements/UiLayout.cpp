@@ -118,7 +118,8 @@ Vec2 UiLayout::Measure(const Element& element) {
                      ? Vec2{std::max(content.x, children.x), content.y + children.y}
                      : glm::max(content, children);
     const float frame = 2 * c.borderWidth;
-    Vec2 size{inner.x + c.padding.left + c.padding.right + frame, inner.y + c.padding.top + c.padding.bottom + frame};
+    Vec2 size{inner.x + c.padding.left + c.padding.right + frame,
+              inner.y + c.padding.top + c.padding.bottom + frame};
     if (c.width && !c.width->isPercent)
         size.x = c.width->value;
     if (c.height && !c.height->isPercent)
@@ -188,8 +189,12 @@ void UiLayout::Arrange(Element& element, const Rect& area, const Rect& clip) {
         const Edges& m = cc.margin;
         const auto& mainLength = isRow ? cc.width : cc.height;
         const auto& crossLength = isRow ? cc.height : cc.width;
-        Placed p{child.get(), isRow ? natural.x : natural.y, isRow ? natural.y : natural.x,
-                 isRow ? m.left : m.top, isRow ? m.right : m.bottom, isRow ? m.top : m.left,
+        Placed p{child.get(),
+                 isRow ? natural.x : natural.y,
+                 isRow ? natural.y : natural.x,
+                 isRow ? m.left : m.top,
+                 isRow ? m.right : m.bottom,
+                 isRow ? m.top : m.left,
                  isRow ? m.bottom : m.right};
         if (mainLength)
             p.main = mainLength->Resolve(mainWhole);
@@ -197,8 +202,10 @@ void UiLayout::Arrange(Element& element, const Rect& area, const Rect& clip) {
             p.cross = crossLength->Resolve(crossWhole);
         else if (c.alignItems == Align::Stretch)
             p.cross = crossWhole - p.crossBefore - p.crossAfter;
-        p.main = Clamp(p.main, isRow ? cc.minWidth : cc.minHeight, isRow ? cc.maxWidth : cc.maxHeight, mainWhole);
-        p.cross = Clamp(p.cross, isRow ? cc.minHeight : cc.minWidth, isRow ? cc.maxHeight : cc.maxWidth, crossWhole);
+        p.main =
+            Clamp(p.main, isRow ? cc.minWidth : cc.minHeight, isRow ? cc.maxWidth : cc.maxHeight, mainWhole);
+        p.cross = Clamp(p.cross, isRow ? cc.minHeight : cc.minWidth, isRow ? cc.maxHeight : cc.maxWidth,
+                        crossWhole);
         used += p.main + p.before + p.after;
         grows += cc.grow;
         line.push_back(p);

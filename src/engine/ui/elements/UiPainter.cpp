@@ -1,6 +1,5 @@
 #include "engine/ui/elements/UiPainter.h"
 
-
 namespace Engine::Ui {
 namespace {
 
@@ -8,9 +7,13 @@ UiPainter* s_Painter = nullptr;
 
 } // namespace
 
-UiPainter* CurrentUiPainter() { return s_Painter; }
+UiPainter* CurrentUiPainter() {
+    return s_Painter;
+}
 
-void SetUiPainter(UiPainter* painter) { s_Painter = painter; }
+void SetUiPainter(UiPainter* painter) {
+    s_Painter = painter;
+}
 
 Vec2 MeasureUiText(std::string_view text, float size) {
     float width = 0;

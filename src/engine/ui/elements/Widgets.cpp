@@ -23,12 +23,15 @@ std::shared_ptr<Element> Label::CloneSelf() const {
     return copy;
 }
 
-Vec2 Label::MeasureContent(float fontSize) const { return MeasureUiText(m_Text, fontSize); }
+Vec2 Label::MeasureContent(float fontSize) const {
+    return MeasureUiText(m_Text, fontSize);
+}
 
 void Label::Paint(UiPainter& painter) const {
     Element::Paint(painter);
     if (!m_Text.empty())
-        painter.DrawText(ContentBox(*this), m_Text, Computed().fontSize, Computed().color, Computed().textAlign);
+        painter.DrawText(ContentBox(*this), m_Text, Computed().fontSize, Computed().color,
+                         Computed().textAlign);
 }
 
 std::shared_ptr<Element> Button::CloneSelf() const {
@@ -37,7 +40,9 @@ std::shared_ptr<Element> Button::CloneSelf() const {
     return copy;
 }
 
-void Button::OnClicked(ClickEvent&) { m_Clicked.Raise(); }
+void Button::OnClicked(ClickEvent&) {
+    m_Clicked.Raise();
+}
 
 std::shared_ptr<Element> Toggle::CloneSelf() const {
     auto copy = std::make_shared<Toggle>();
@@ -59,7 +64,9 @@ Base::EventToken Toggle::OnValueChanged(std::function<void(const ValueChange<boo
     return m_Changed.Add(std::move(handler));
 }
 
-void Toggle::RemoveValueChanged(Base::EventToken token) { m_Changed.Remove(token); }
+void Toggle::RemoveValueChanged(Base::EventToken token) {
+    m_Changed.Remove(token);
+}
 
 Vec2 Toggle::MeasureContent(float fontSize) const {
     const Vec2 text = MeasureUiText(m_Label, fontSize);
@@ -73,16 +80,19 @@ void Toggle::Paint(UiPainter& painter) const {
     const Rect content = ContentBox(*this);
     const float box = style.fontSize * 1.25f;
     // A switch: a rounded track at the right, with a knob that sits at the end the value names.
-    const Rect track{content.x + content.width - box * 2.2f, content.y + (content.height - box) / 2, box * 2.2f, box};
+    const Rect track{content.x + content.width - box * 2.2f, content.y + (content.height - box) / 2,
+                     box * 2.2f, box};
     painter.FillRect(track, m_Value ? style.accent : Color{0.35f, 0.37f, 0.42f, 1}, box / 2);
     const float knob = box - 6;
     const float knobX = m_Value ? track.x + track.width - knob - 3 : track.x + 3;
     painter.FillRect({knobX, track.y + 3, knob, knob}, Colors::White, knob / 2);
-    painter.DrawText({content.x, content.y, content.width - track.width, content.height}, m_Label, style.fontSize,
-                     style.color, Align::Start);
+    painter.DrawText({content.x, content.y, content.width - track.width, content.height}, m_Label,
+                     style.fontSize, style.color, Align::Start);
 }
 
-void Toggle::OnClicked(ClickEvent&) { SetValue(!m_Value); }
+void Toggle::OnClicked(ClickEvent&) {
+    SetValue(!m_Value);
+}
 
 std::shared_ptr<Element> TextField::CloneSelf() const {
     auto copy = std::make_shared<TextField>();
@@ -104,9 +114,13 @@ Base::EventToken TextField::OnValueChanged(std::function<void(const ValueChange<
     return m_Changed.Add(std::move(handler));
 }
 
-void TextField::RemoveValueChanged(Base::EventToken token) { m_Changed.Remove(token); }
+void TextField::RemoveValueChanged(Base::EventToken token) {
+    m_Changed.Remove(token);
+}
 
-bool TextField::HasFocus() const { return UiDocument::Focused().get() == this; }
+bool TextField::HasFocus() const {
+    return UiDocument::Focused().get() == this;
+}
 
 Vec2 TextField::MeasureContent(float fontSize) const {
     const Vec2 label = m_Label.empty() ? Vec2{} : MeasureUiText(m_Label, fontSize) + Vec2{0, fontSize * 0.3f};
@@ -130,7 +144,8 @@ void TextField::Paint(UiPainter& painter) const {
     // The painter's editor draws the box and the text over this frame.
     const float grow = HasFocus() ? 2.0f : 1.0f;
     painter.StrokeRect({box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow},
-                       HasFocus() ? style.accent : Color{0.45f, 0.48f, 0.55f, 1}, grow, style.fontSize * 0.3f);
+                       HasFocus() ? style.accent : Color{0.45f, 0.48f, 0.55f, 1}, grow,
+                       style.fontSize * 0.3f);
 }
 
 void TextField::OnClicked(ClickEvent&) {
@@ -175,7 +190,8 @@ void ScrollView::PaintOver(UiPainter& painter) const {
     }
     if (m_HorizontalScroller && m_ContentSize.x > view.width + 0.5f) {
         const float length = view.width * view.width / m_ContentSize.x;
-        painter.FillRect({view.x, view.y + view.height - thickness - 1, length, thickness}, bar, thickness / 2);
+        painter.FillRect({view.x, view.y + view.height - thickness - 1, length, thickness}, bar,
+                         thickness / 2);
     }
 }
 

@@ -26,7 +26,8 @@ public:
     const std::string& Path() const { return m_Path; }
 
 protected:
-    explicit GmAttributeBase(std::string path) : DebugConsoleItemAttribute(std::nullopt, false, false), m_Path(std::move(path)) {}
+    explicit GmAttributeBase(std::string path)
+        : DebugConsoleItemAttribute(std::nullopt, false, false), m_Path(std::move(path)) {}
 
 private:
     std::string m_Path;

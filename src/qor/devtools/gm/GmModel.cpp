@@ -13,10 +13,13 @@
 namespace Qor::Gm::Runtime::GMPanel {
 namespace {
 
-const Base::Type& TextListType() { return Base::TypeOf<std::vector<std::string>>(); }
+const Base::Type& TextListType() {
+    return Base::TypeOf<std::vector<std::string>>();
+}
 
 /// Field names and values of a parameter button.
-std::pair<Texts, Texts> FilterParaNameArr(const std::optional<Texts>& paraNames, const std::optional<Texts>& paraValues,
+std::pair<Texts, Texts> FilterParaNameArr(const std::optional<Texts>& paraNames,
+                                          const std::optional<Texts>& paraValues,
                                           const std::vector<Base::Parameter>& parameters, bool isDiscrete) {
     const Texts names = paraNames.value_or(Texts());
     std::size_t count = parameters.size();
@@ -84,13 +87,16 @@ GmModel::GmModel() {
     m_DataDic[m_RootId] = root;
 }
 
-GmModel::~GmModel() { Dispose(); }
+GmModel::~GmModel() {
+    Dispose();
+}
 
 void GmModel::Collect() {
     for (const Base::Assembly* assembly : Base::Assembly::All()) {
         try {
             for (const auto& attribute : assembly->Attributes())
-                if (const auto* registered = dynamic_cast<const Runtime::GmRegisterAssemblyAttribute*>(attribute.get()))
+                if (const auto* registered =
+                        dynamic_cast<const Runtime::GmRegisterAssemblyAttribute*>(attribute.get()))
                     CollectType(registered->Type());
         } catch (...) {
             // The rest of this assembly is skipped; the next one is collected.
@@ -109,7 +115,8 @@ void GmModel::CollectType(const Base::Type& type) {
             instance = type.Create();
         return instance;
     };
-    for (const Base::Method* method : type.Methods(Base::BindingFlags::Public | Base::BindingFlags::Instance)) {
+    for (const Base::Method* method :
+         type.Methods(Base::BindingFlags::Public | Base::BindingFlags::Instance)) {
         if (const auto* keyInfo = method->FindAttribute<Runtime::GmKeyInfoAttribute>()) {
             CreateKeyInfoData(keyInfo->Interval(), need(), method);
             continue;
@@ -133,7 +140,8 @@ void GmModel::CollectType(const Base::Type& type) {
             std::cout << error.what() << std::endl;
         }
     }
-    for (const Base::Property* property : type.Properties(Base::BindingFlags::Public | Base::BindingFlags::Instance)) {
+    for (const Base::Property* property :
+         type.Properties(Base::BindingFlags::Public | Base::BindingFlags::Instance)) {
         const auto* toggle = property->FindAttribute<Runtime::GmToggleAttribute>();
         if (toggle && property->getter && property->setter && property->use.type == &Base::TypeOf<bool>())
             CreateToggleData(Base::Split(toggle->Path(), '/'), property, need(), toggle->Interval());
@@ -174,9 +182,9 @@ void GmModel::AddChildData(GmElementData& parent, const std::shared_ptr<GmElemen
     m_DataDic[data->UuId] = data;
 }
 
-void GmModel::CreateButtonData(const Path& pathArr, const Base::Value& instance, const Base::Method* methodInfo,
-                               const std::optional<Texts>& paraNames, bool isPop,
-                               const std::optional<Texts>& paraValues) {
+void GmModel::CreateButtonData(const Path& pathArr, const Base::Value& instance,
+                               const Base::Method* methodInfo, const std::optional<Texts>& paraNames,
+                               bool isPop, const std::optional<Texts>& paraValues) {
     if (m_IsDisposed || GetDataByPath(pathArr))
         return;
     if (!methodInfo)
@@ -203,7 +211,9 @@ void GmModel::CreateButtonData(const Path& pathArr, const Base::Value& instance,
     m_OnDataChange.OnNext(parent->UuId);
 }
 
-bool GmModel::HasButtonData(const Path& pathArr) const { return !m_IsDisposed && GetDataByPath(pathArr) != nullptr; }
+bool GmModel::HasButtonData(const Path& pathArr) const {
+    return !m_IsDisposed && GetDataByPath(pathArr) != nullptr;
+}
 
 void GmModel::RemoveButtonData(const Path& pathArr) {
     if (m_IsDisposed || pathArr.empty())
@@ -294,8 +304,8 @@ void GmModel::StartTimer(const void* record, float interval, std::function<void(
     m_timerDic[record] = std::move(timer);
 }
 
-void GmModel::CreateToggleData(const Path& pathArr, const Base::Property* propertyInfo, const Base::Value& instance,
-                               float interval) {
+void GmModel::CreateToggleData(const Path& pathArr, const Base::Property* propertyInfo,
+                               const Base::Value& instance, float interval) {
     if (m_IsDisposed)
         return;
     const auto parent = CreateOrGetParentData(pathArr);

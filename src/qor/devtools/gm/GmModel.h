@@ -30,8 +30,12 @@ public:
     ~GmModel() override;
 
     Base::Stream<std::int32_t> OnDataChange() const override { return m_OnDataChange.AsStream(); }
-    Base::Stream<KeyInfoChange> OnKeyInfoDataChange() const override { return m_OnKeyInfoDataChange.AsStream(); }
-    Base::Stream<std::int32_t> OnKeyInfoDataRemove() const override { return m_OnKeyInfoDataRemove.AsStream(); }
+    Base::Stream<KeyInfoChange> OnKeyInfoDataChange() const override {
+        return m_OnKeyInfoDataChange.AsStream();
+    }
+    Base::Stream<std::int32_t> OnKeyInfoDataRemove() const override {
+        return m_OnKeyInfoDataRemove.AsStream();
+    }
 
     /// The first element at a path wins.
     void CreateButtonData(const Path& pathArr, const Base::Value& instance, const Base::Method* methodInfo,
@@ -50,11 +54,12 @@ public:
     std::int32_t GetGmDataRootId() const override { return m_RootId; }
     /// -1 when the element of all segments but the last is missing.
     std::int32_t GetParentDataIdByPath(const Path& pathArr) const override;
-    void CreateKeyInfoData(float interval, const Base::Value& instance, const Base::Method* methodInfo) override;
+    void CreateKeyInfoData(float interval, const Base::Value& instance,
+                           const Base::Method* methodInfo) override;
     void RemoveKeyInfoData(const Base::Method* methodInfo) override;
 
-    void CreateToggleData(const Path& pathArr, const Base::Property* propertyInfo, const Base::Value& instance,
-                          float interval);
+    void CreateToggleData(const Path& pathArr, const Base::Property* propertyInfo,
+                          const Base::Value& instance, float interval);
     void FreshKeyInfoData(std::int32_t key);
     void CreateTextData(const Path& pathArr, const std::optional<std::string>& textInfo);
 

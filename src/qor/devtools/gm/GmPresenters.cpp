@@ -14,7 +14,9 @@ GmPresenter::GmPresenter(std::shared_ptr<IGmContract::IView> view, std::shared_p
                          std::shared_ptr<Markup::MarkupUIManager> host)
     : MarkupBasePanel(view), m_View(std::move(view)), m_Model(std::move(model)), m_Host(std::move(host)) {}
 
-GmPresenter::~GmPresenter() { FrameUpdateRegistry::UnregisterUpdate(this); }
+GmPresenter::~GmPresenter() {
+    FrameUpdateRegistry::UnregisterUpdate(this);
+}
 
 void GmPresenter::RegisterListener() {
     FrameUpdateRegistry::RegisterUpdate(this, [weak = weak_from_this()](float) {
@@ -36,7 +38,9 @@ void GmPresenter::UnRegisterListener() {
     FrameUpdateRegistry::UnregisterUpdate(this);
 }
 
-void GmPresenter::OnOpen() { FreshViewByDataId(m_Model->GetGmDataRootId()); }
+void GmPresenter::OnOpen() {
+    FreshViewByDataId(m_Model->GetGmDataRootId());
+}
 
 void GmPresenter::OnClose() {
     for (const std::int32_t id : std::vector(m_displayedListIds))
@@ -102,7 +106,8 @@ void GmPresenter::FreshItemEvent(std::int32_t childId, std::int32_t col, std::in
     if (const auto fields = m_View->GetValueChangeObservables(col, index))
         for (std::size_t k = 0; k < fields->size(); ++k)
             subscriptions.Add((*fields)[k].Subscribe([this, childId, k](const std::string& value) {
-                const auto para = std::dynamic_pointer_cast<GmParameterButtonData>(m_Model->GetGmDataById(childId));
+                const auto para =
+                    std::dynamic_pointer_cast<GmParameterButtonData>(m_Model->GetGmDataById(childId));
                 if (para && k < para->ParaValues.size())
                     para->ParaValues[k] = value;
             }));
@@ -177,25 +182,32 @@ void GmPresenter::CloseOneLayer() {
 
 // The pop-up form.
 
-GmParaBtnPresenter::GmParaBtnPresenter(std::shared_ptr<GmItemParaBtn> view, std::shared_ptr<IGmContract::IModel> model,
+GmParaBtnPresenter::GmParaBtnPresenter(std::shared_ptr<GmItemParaBtn> view,
+                                       std::shared_ptr<IGmContract::IModel> model,
                                        std::shared_ptr<Markup::MarkupUIManager> host)
     : MarkupBasePanel(view), m_View(std::move(view)), m_Model(std::move(model)), m_Host(std::move(host)) {}
 
-void GmParaBtnPresenter::OnInit() { m_View->SetUss("PanelStyle", "paraBtnPop"); }
+void GmParaBtnPresenter::OnInit() {
+    m_View->SetUss("PanelStyle", "paraBtnPop");
+}
 
 void GmParaBtnPresenter::RegisterListener() {
     m_Disposables.Add(m_View->m_SurBtn.Subscribe([this](Base::Unit) {
-        if (const auto para = std::dynamic_pointer_cast<GmParameterButtonData>(m_Model->GetGmDataById(m_gmDataId)))
+        if (const auto para =
+                std::dynamic_pointer_cast<GmParameterButtonData>(m_Model->GetGmDataById(m_gmDataId)))
             para->Invoke();
     }));
-    m_Disposables.Add(Markup::PanelElementExtensions::ClickAsObservable(std::shared_ptr<Engine::Ui::Element>(m_View))
-                          .Subscribe([this](const ClickEvent& click) {
-                              if (click.target.get() == click.current)
-                                  m_Host->Close<GmParaBtnPresenter>(false);
-                          }));
+    m_Disposables.Add(
+        Markup::PanelElementExtensions::ClickAsObservable(std::shared_ptr<Engine::Ui::Element>(m_View))
+            .Subscribe([this](const ClickEvent& click) {
+                if (click.target.get() == click.current)
+                    m_Host->Close<GmParaBtnPresenter>(false);
+            }));
 }
 
-void GmParaBtnPresenter::UnRegisterListener() { m_Disposables.Clear(); }
+void GmParaBtnPresenter::UnRegisterListener() {
+    m_Disposables.Clear();
+}
 
 void GmParaBtnPresenter::OnOpen(std::int32_t gmDataId) {
     m_gmDataId = gmDataId;
@@ -205,11 +217,13 @@ void GmParaBtnPresenter::OnOpen(std::int32_t gmDataId) {
     // Kept with the panel's other subscriptions, so that they end when it closes: else typing into the form
     // opened for another button would still write into this one.
     for (std::size_t k = 0; k < m_View->m_ParaValueObservables.size(); ++k)
-        m_Disposables.Add(m_View->m_ParaValueObservables[k].Subscribe([this, gmDataId, k](const std::string& value) {
-            const auto edited = std::dynamic_pointer_cast<GmParameterButtonData>(m_Model->GetGmDataById(gmDataId));
-            if (edited && k < edited->ParaValues.size())
-                edited->ParaValues[k] = value;
-        }));
+        m_Disposables.Add(
+            m_View->m_ParaValueObservables[k].Subscribe([this, gmDataId, k](const std::string& value) {
+                const auto edited =
+                    std::dynamic_pointer_cast<GmParameterButtonData>(m_Model->GetGmDataById(gmDataId));
+                if (edited && k < edited->ParaValues.size())
+                    edited->ParaValues[k] = value;
+            }));
 }
 
 void GmParaBtnPresenter::OnDispose() {
@@ -227,13 +241,17 @@ GmKeyInfoPresenter::GmKeyInfoPresenter(std::shared_ptr<IGmContract::IKeyInfoView
     : MarkupBasePanel(view), m_View(std::move(view)), m_Model(std::move(model)), m_Host(std::move(host)) {}
 
 void GmKeyInfoPresenter::RegisterListener() {
-    m_Disposables.Add(m_Model->OnKeyInfoDataChange().Subscribe([this](const KeyInfoChange& c) { OnKeyInfoChange(c); }));
-    m_Disposables.Add(m_Model->OnKeyInfoDataRemove().Subscribe([this](std::int32_t key) { OnKeyInfoRemove(key); }));
+    m_Disposables.Add(
+        m_Model->OnKeyInfoDataChange().Subscribe([this](const KeyInfoChange& c) { OnKeyInfoChange(c); }));
+    m_Disposables.Add(
+        m_Model->OnKeyInfoDataRemove().Subscribe([this](std::int32_t key) { OnKeyInfoRemove(key); }));
     m_MenuToggle.Dispose();
     m_MenuToggle = m_View->GmButtonClickObservable().Subscribe([this](const ClickEvent&) { ToggleMenu(); });
 }
 
-void GmKeyInfoPresenter::UnRegisterListener() { m_Disposables.Dispose(); }
+void GmKeyInfoPresenter::UnRegisterListener() {
+    m_Disposables.Dispose();
+}
 
 void GmKeyInfoPresenter::OnOpen() {
     std::int32_t line = 0;
@@ -245,7 +263,8 @@ void GmKeyInfoPresenter::OnKeyInfoChange(const KeyInfoChange& change) {
     const auto& entries = m_Model->GetGmKeyInfoDataList();
     if (!entries.contains(change.first))
         return;
-    const auto position = static_cast<std::int32_t>(std::distance(entries.begin(), entries.find(change.first)));
+    const auto position =
+        static_cast<std::int32_t>(std::distance(entries.begin(), entries.find(change.first)));
     if (m_View->LineCount() > position)
         return m_View->FreshKeyInfoByIndex(position, change.second);
     auto entry = std::next(entries.begin(), m_View->LineCount());

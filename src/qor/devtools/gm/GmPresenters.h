@@ -82,7 +82,8 @@ private:
 /// opens the menu, and the next closes it.
 class GmKeyInfoPresenter final : public Markup::MarkupBasePanel {
 public:
-    GmKeyInfoPresenter(std::shared_ptr<IGmContract::IKeyInfoView> view, std::shared_ptr<IGmContract::IModel> model,
+    GmKeyInfoPresenter(std::shared_ptr<IGmContract::IKeyInfoView> view,
+                       std::shared_ptr<IGmContract::IModel> model,
                        std::shared_ptr<Markup::MarkupUIManager> host);
 
     /// Writes every entry's line.

@@ -32,7 +32,8 @@ void GmSystem::ContainerBuild() {
     m_Container->RegisterType(Base::TypeOf<IGmContract::IModel>(), Base::TypeOf<GmModel>());
     m_Container->RegisterType(Base::TypeOf<IGmContract::IKeyInfoView>(), Base::TypeOf<GmKeyInfoView>());
     m_Container->RegisterType(Base::TypeOf<IGmContract::IView>(), Base::TypeOf<GmView>());
-    m_Container->RegisterType(Base::TypeOf<Markup::MarkupUIManager>(), Base::TypeOf<Markup::MarkupUIManager>());
+    m_Container->RegisterType(Base::TypeOf<Markup::MarkupUIManager>(),
+                              Base::TypeOf<Markup::MarkupUIManager>());
 }
 
 void GmSystem::SetActive(bool flag) {
@@ -65,13 +66,15 @@ bool GmSystem::HasButton(std::string_view path) const {
     return model && model->HasButtonData(Base::Split(path, '/'));
 }
 
-void GmSystem::AddButton(std::string_view path, const Base::Delegate& del, const std::optional<std::string>& paraNames,
-                         bool isPop, const std::optional<std::string>& paraValues) {
+void GmSystem::AddButton(std::string_view path, const Base::Delegate& del,
+                         const std::optional<std::string>& paraNames, bool isPop,
+                         const std::optional<std::string>& paraValues) {
     AddButton(path, del, SplitList(paraNames), isPop, SplitList(paraValues));
 }
 
-void GmSystem::AddButton(std::string_view path, const Base::Delegate& del, const std::optional<Texts>& paraNameArr,
-                         bool isPop, const std::optional<Texts>& paraValueArr) {
+void GmSystem::AddButton(std::string_view path, const Base::Delegate& del,
+                         const std::optional<Texts>& paraNameArr, bool isPop,
+                         const std::optional<Texts>& paraValueArr) {
     if (const auto model = Model())
         model->CreateButtonData(Base::Split(path, '/'), del.target, del.method, paraNameArr, isPop,
                                 paraValueArr);

@@ -33,8 +33,9 @@ public:
     bool IsActive() const { return m_Container != nullptr; }
 
     bool HasButton(std::string_view path) const;
-    void AddButton(std::string_view path, const Base::Delegate& del, const std::optional<std::string>& paraNames,
-                   bool isPop, const std::optional<std::string>& paraValues);
+    void AddButton(std::string_view path, const Base::Delegate& del,
+                   const std::optional<std::string>& paraNames, bool isPop,
+                   const std::optional<std::string>& paraValues);
     void AddButton(std::string_view path, const Base::Delegate& del,
                    const std::optional<GMPanel::Texts>& paraNameArr, bool isPop,
                    const std::optional<GMPanel::Texts>& paraValueArr);

@@ -47,8 +47,9 @@ void GmItemParaBtn::FreshView(const std::string& title, const Texts& paraNames, 
         RemoveTextFile();
     for (std::size_t i = 0; i < paraNames.size(); ++i) {
         const int at = static_cast<int>(i);
-        auto field = at < m_ParaList->ChildCount() ? std::dynamic_pointer_cast<TextField>(m_ParaList->ChildAt(at))
-                                                   : CreateTextFile();
+        auto field = at < m_ParaList->ChildCount()
+                         ? std::dynamic_pointer_cast<TextField>(m_ParaList->ChildAt(at))
+                         : CreateTextFile();
         field->SetLabel(paraNames[i].value_or(""));
         // Quietly: the streams of an earlier button may still be subscribed.
         field->SetValueWithoutNotify(i < paraValues.size() ? paraValues[i].value_or("") : "");
@@ -84,11 +85,17 @@ void GmItemTitleLabel::OnBuilt() {
     }
 }
 
-void GmItemTitleLabel::FreshTitle(const std::string& title) { m_Title->SetText(title); }
+void GmItemTitleLabel::FreshTitle(const std::string& title) {
+    m_Title->SetText(title);
+}
 
-void GmItemTitleLabel::FreshText(const std::optional<std::string>& text) { m_Text->SetText(text.value_or("")); }
+void GmItemTitleLabel::FreshText(const std::optional<std::string>& text) {
+    m_Text->SetText(text.value_or(""));
+}
 
-void GmItemTitleLabel::OnDispose() { m_Title = nullptr; }
+void GmItemTitleLabel::OnDispose() {
+    m_Title = nullptr;
+}
 
 // The menu.
 
@@ -96,11 +103,13 @@ void GmView::OnBuilt() {
     m_Bg = Required<Element>(*this, "m_bg");
     m_keyInfoBox = Required<GroupBox>(*this, "m_keyInfoBox");
     m_BgClickObservable = PanelElementExtensions::ClickAsObservable(m_Bg);
-    m_GmButtonClickObservable = PanelElementExtensions::ClickAsObservable(std::shared_ptr<Element>(m_keyInfoBox));
+    m_GmButtonClickObservable =
+        PanelElementExtensions::ClickAsObservable(std::shared_ptr<Element>(m_keyInfoBox));
 }
 
 template <class T>
-std::shared_ptr<T> GmView::GetOrCreateElement(std::int32_t col, const std::function<std::shared_ptr<T>()>& factory) {
+std::shared_ptr<T> GmView::GetOrCreateElement(std::int32_t col,
+                                              const std::function<std::shared_ptr<T>()>& factory) {
     const auto count = static_cast<std::int32_t>(m_ElemetnList.size());
     if (col < 0 || col > count)
         throw Base::OutOfRangeError("col");
@@ -131,7 +140,8 @@ std::shared_ptr<ScrollView> GmView::GetOrCreateScrollView(std::int32_t col) {
 
 template <class T>
 std::shared_ptr<T> GmView::GetOrCreateScrollItem(std::int32_t col, std::int32_t index,
-                                                 std::shared_ptr<T> (GmView::*factory)(std::int32_t, std::int32_t)) {
+                                                 std::shared_ptr<T> (GmView::*factory)(std::int32_t,
+                                                                                       std::int32_t)) {
     const auto scroll = GetOrCreateScrollView(col);
     if (index < scroll->ChildCount()) {
         if (auto same = std::dynamic_pointer_cast<T>(scroll->ChildAt(index)))
@@ -164,7 +174,8 @@ std::shared_ptr<GmItemParaBtn> GmView::CreateParaItem(std::int32_t col, std::int
 std::shared_ptr<Toggle> GmView::CreateToggle(std::int32_t col, std::int32_t index) {
     auto toggle = std::make_shared<Toggle>();
     toggle->AddClass("gmItem");
-    m_ClickEventObservables[IndexToId(col, index)] = PanelElementExtensions::ClickAsObservable(std::shared_ptr<Element>(toggle));
+    m_ClickEventObservables[IndexToId(col, index)] =
+        PanelElementExtensions::ClickAsObservable(std::shared_ptr<Element>(toggle));
     return toggle;
 }
 
@@ -173,7 +184,7 @@ void GmView::FreshButtonByIndex(std::int32_t col, std::int32_t index, const std:
 }
 
 void GmView::FreshParaButtonItemByIndex(std::int32_t col, std::int32_t index, const std::string& title,
-                                       const Texts& paraNames, const Texts& paraValues) {
+                                        const Texts& paraNames, const Texts& paraValues) {
     const auto item = GetOrCreateScrollItem<GmItemParaBtn>(col, index, &GmView::CreateParaItem);
     item->FreshView(title, paraNames, paraValues);
     m_ParaValueObservables[IndexToId(col, index)] = item->m_ParaValueObservables;
@@ -181,7 +192,8 @@ void GmView::FreshParaButtonItemByIndex(std::int32_t col, std::int32_t index, co
 
 void GmView::FreshTextItemByIndex(std::int32_t col, std::int32_t /*index*/, const std::string& title,
                                   const std::optional<std::string>& value) {
-    const auto label = GetOrCreateElement<GmItemTitleLabel>(col, [] { return MarkupBaseView::Make<GmItemTitleLabel>(); });
+    const auto label =
+        GetOrCreateElement<GmItemTitleLabel>(col, [] { return MarkupBaseView::Make<GmItemTitleLabel>(); });
     label->FreshTitle(title);
     label->FreshText(value);
 }
@@ -228,7 +240,8 @@ void GmView::FreshKeyInfoByIndex(std::int32_t index, const std::optional<std::st
 }
 
 void GmView::RemoveContainerItem(std::int32_t col, std::int32_t index) {
-    const auto scroll = std::dynamic_pointer_cast<ScrollView>(m_ElemetnList.at(static_cast<std::size_t>(col)));
+    const auto scroll =
+        std::dynamic_pointer_cast<ScrollView>(m_ElemetnList.at(static_cast<std::size_t>(col)));
     if (!scroll || index >= scroll->ChildCount())
         return;
     const auto child = scroll->ChildAt(index);
@@ -269,15 +282,20 @@ void GmView::OnDispose() {
 void GmKeyInfoView::OnBuilt() {
     SetPointerMode(PointerMode::Ignore);
     m_keyInfoBox = Required<GroupBox>(*this, "m_keyInfoBox");
-    m_GmButtonClickObservable = PanelElementExtensions::ClickAsObservable(std::shared_ptr<Element>(m_keyInfoBox));
+    m_GmButtonClickObservable =
+        PanelElementExtensions::ClickAsObservable(std::shared_ptr<Element>(m_keyInfoBox));
 }
 
 void GmKeyInfoView::FreshKeyInfoByIndex(std::int32_t index, const std::optional<std::string>& title) {
     FreshLine(*m_keyInfoBox, index, title);
 }
 
-void GmKeyInfoView::RemoveKeyInfo(std::int32_t index) { m_keyInfoBox->RemoveAt(index); }
+void GmKeyInfoView::RemoveKeyInfo(std::int32_t index) {
+    m_keyInfoBox->RemoveAt(index);
+}
 
-void GmKeyInfoView::OnDispose() { m_keyInfoBox = nullptr; }
+void GmKeyInfoView::OnDispose() {
+    m_keyInfoBox = nullptr;
+}
 
 } // namespace Qor::Gm::Runtime::GMPanel

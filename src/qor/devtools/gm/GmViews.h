@@ -21,12 +21,14 @@ public:
                                             const Texts& paraNames, const Texts& paraValues) = 0;
     virtual void FreshTextItemByIndex(std::int32_t col, std::int32_t index, const std::string& title,
                                       const std::optional<std::string>& value) = 0;
-    virtual void FreshToggleByIndex(std::int32_t col, std::int32_t index, const std::string& title, bool value) = 0;
+    virtual void FreshToggleByIndex(std::int32_t col, std::int32_t index, const std::string& title,
+                                    bool value) = 0;
     virtual void ClearContainerLeftChild(std::int32_t col, std::int32_t containerCount) = 0;
     virtual void ShowContainerByIndex(std::int32_t col, bool isShow) = 0;
     /// Empty streams stand for none.
     virtual Base::Stream<Base::Unit> GetButtonClickObservable(std::int32_t col, std::int32_t index) const = 0;
-    virtual std::optional<ValueStreams> GetValueChangeObservables(std::int32_t col, std::int32_t index) const = 0;
+    virtual std::optional<ValueStreams> GetValueChangeObservables(std::int32_t col,
+                                                                  std::int32_t index) const = 0;
     virtual Base::Stream<ClickEvent> GetClickEventObservable(std::int32_t col, std::int32_t index) const = 0;
     virtual Base::Stream<ClickEvent> BgClickObservable() const = 0;
 };
@@ -97,11 +99,13 @@ public:
                                     const Texts& paraNames, const Texts& paraValues) override;
     void FreshTextItemByIndex(std::int32_t col, std::int32_t index, const std::string& title,
                               const std::optional<std::string>& value) override;
-    void FreshToggleByIndex(std::int32_t col, std::int32_t index, const std::string& title, bool value) override;
+    void FreshToggleByIndex(std::int32_t col, std::int32_t index, const std::string& title,
+                            bool value) override;
     void ClearContainerLeftChild(std::int32_t col, std::int32_t containerCount) override;
     void ShowContainerByIndex(std::int32_t col, bool isShow) override;
     Base::Stream<Base::Unit> GetButtonClickObservable(std::int32_t col, std::int32_t index) const override;
-    std::optional<ValueStreams> GetValueChangeObservables(std::int32_t col, std::int32_t index) const override;
+    std::optional<ValueStreams> GetValueChangeObservables(std::int32_t col,
+                                                          std::int32_t index) const override;
     Base::Stream<ClickEvent> GetClickEventObservable(std::int32_t col, std::int32_t index) const override;
     Base::Stream<ClickEvent> BgClickObservable() const override { return m_BgClickObservable; }
     void FreshKeyInfoByIndex(std::int32_t index, const std::optional<std::string>& title);
@@ -116,11 +120,13 @@ protected:
 
 private:
     template <class T>
-    std::shared_ptr<T> GetOrCreateElement(std::int32_t col, const std::function<std::shared_ptr<T>()>& factory);
+    std::shared_ptr<T> GetOrCreateElement(std::int32_t col,
+                                          const std::function<std::shared_ptr<T>()>& factory);
     std::shared_ptr<Engine::Ui::ScrollView> GetOrCreateScrollView(std::int32_t col);
     template <class T>
     std::shared_ptr<T> GetOrCreateScrollItem(std::int32_t col, std::int32_t index,
-                                             std::shared_ptr<T> (GmView::*factory)(std::int32_t, std::int32_t));
+                                             std::shared_ptr<T> (GmView::*factory)(std::int32_t,
+                                                                                   std::int32_t));
     std::shared_ptr<Engine::Ui::Button> CreateButton(std::int32_t col, std::int32_t index);
     std::shared_ptr<GmItemParaBtn> CreateParaItem(std::int32_t col, std::int32_t index);
     std::shared_ptr<Engine::Ui::Toggle> CreateToggle(std::int32_t col, std::int32_t index);

@@ -27,18 +27,20 @@ struct IGmContract {
         virtual Base::Stream<std::int32_t> OnDataChange() const = 0;
         virtual Base::Stream<KeyInfoChange> OnKeyInfoDataChange() const = 0;
         virtual Base::Stream<std::int32_t> OnKeyInfoDataRemove() const = 0;
-        virtual void CreateButtonData(const Path& pathArr, const Base::Value& instance, const Base::Method* methodInfo,
-                                      const std::optional<Texts>& paraNames, bool isPop,
-                                      const std::optional<Texts>& paraValues) = 0;
+        virtual void CreateButtonData(const Path& pathArr, const Base::Value& instance,
+                                      const Base::Method* methodInfo, const std::optional<Texts>& paraNames,
+                                      bool isPop, const std::optional<Texts>& paraValues) = 0;
         virtual bool HasButtonData(const Path& pathArr) const = 0;
         virtual void RemoveButtonData(const Path& pathArr) = 0;
         virtual void FreshTextData(std::int32_t parentId, const std::optional<std::string>& textInfo) = 0;
         virtual void FreshToggleData(std::int32_t id, bool value) = 0;
         virtual std::shared_ptr<GmElementData> GetGmDataById(std::int32_t id) const = 0;
-        virtual const std::map<std::int32_t, std::shared_ptr<GmKeyInfoData>>& GetGmKeyInfoDataList() const = 0;
+        virtual const std::map<std::int32_t, std::shared_ptr<GmKeyInfoData>>&
+        GetGmKeyInfoDataList() const = 0;
         virtual std::int32_t GetGmDataRootId() const = 0;
         virtual std::int32_t GetParentDataIdByPath(const Path& pathArr) const = 0;
-        virtual void CreateKeyInfoData(float interval, const Base::Value& instance, const Base::Method* methodInfo) = 0;
+        virtual void CreateKeyInfoData(float interval, const Base::Value& instance,
+                                       const Base::Method* methodInfo) = 0;
         virtual void RemoveKeyInfoData(const Base::Method* methodInfo) = 0;
     };
 

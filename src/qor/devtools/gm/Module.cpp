@@ -21,16 +21,22 @@ void RegisterModule() {
     Base::Assembly& assembly = Base::Assembly::Define("Qor.Gm");
 
     assembly.Interface<IGmContract::IModel>("Qor.Gm.Runtime.GMPanel.IGmContract.IModel");
-    assembly.Interface<IGmContract::IView, IMarkupUIContract::IView>("Qor.Gm.Runtime.GMPanel.IGmContract.IView");
+    assembly.Interface<IGmContract::IView, IMarkupUIContract::IView>(
+        "Qor.Gm.Runtime.GMPanel.IGmContract.IView");
     assembly.Interface<IGmContract::IKeyInfoView, IMarkupUIContract::IView>(
         "Qor.Gm.Runtime.GMPanel.IGmContract.IKeyInfoView");
     assembly.Class<GmModel, IGmContract::IModel, Base::Disposable>("Qor.Gm.Runtime.GMPanel.GmModel")
         .Factory([] { return GmModel::Make(); });
-    assembly.Class<GmView, MarkupBaseView, IGmContract::IView>("Qor.Gm.Runtime.GMPanel.GmView")
-        .Factory([] { return MarkupBaseView::Make<GmView>(); });
-    assembly.Class<GmKeyInfoView, MarkupBaseView, IGmContract::IKeyInfoView>("Qor.Gm.Runtime.GMPanel.GmKeyInfoView")
+    assembly.Class<GmView, MarkupBaseView, IGmContract::IView>("Qor.Gm.Runtime.GMPanel.GmView").Factory([] {
+        return MarkupBaseView::Make<GmView>();
+    });
+    assembly
+        .Class<GmKeyInfoView, MarkupBaseView, IGmContract::IKeyInfoView>(
+            "Qor.Gm.Runtime.GMPanel.GmKeyInfoView")
         .Factory([] { return MarkupBaseView::Make<GmKeyInfoView>(); });
-    assembly.Class<GmItemParaBtn, MarkupBaseView, IMarkupUIContract::IView>("Qor.Gm.Runtime.GMPanel.GmItemParaBtn")
+    assembly
+        .Class<GmItemParaBtn, MarkupBaseView, IMarkupUIContract::IView>(
+            "Qor.Gm.Runtime.GMPanel.GmItemParaBtn")
         .Factory([] { return MarkupBaseView::Make<GmItemParaBtn>(); });
     assembly.Class<GmPresenter, MarkupBasePanel>("Qor.Gm.Runtime.GMPanel.GmPresenter")
         .Constructor<std::shared_ptr<IGmContract::IView>, std::shared_ptr<IGmContract::IModel>,

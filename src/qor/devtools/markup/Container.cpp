@@ -8,7 +8,8 @@ namespace Qor::Markup {
 void Container::RegisterType(const Base::Type& face, const Base::Type& type) {
     for (const auto& [known, _] : m_Builder)
         if (known == &face)
-            throw Base::ArgumentError("An item with the same key has already been added. Key: " + face.FullName());
+            throw Base::ArgumentError("An item with the same key has already been added. Key: " +
+                                      face.FullName());
     m_Builder.emplace_back(&face, &type);
 }
 

@@ -7,7 +7,8 @@
 namespace Qor::Markup {
 
 void MarkupBaseView::Build() {
-    m_Markup = Engine::BuiltInResources::Load<Engine::Ui::Markup>(fmt::format("{}/{}", MarkupFolder, m_ViewName));
+    m_Markup =
+        Engine::BuiltInResources::Load<Engine::Ui::Markup>(fmt::format("{}/{}", MarkupFolder, m_ViewName));
     if (!m_Markup)
         Engine::Log::Info(m_ViewName + "：Markup加载路径错误，请检查资源路径");
     else {
@@ -17,7 +18,9 @@ void MarkupBaseView::Build() {
     OnBuilt();
 }
 
-void MarkupBaseView::InitStyleSheets() { SetUss("PanelStyle", "absolutePos"); }
+void MarkupBaseView::InitStyleSheets() {
+    SetUss("PanelStyle", "absolutePos");
+}
 
 void MarkupBaseView::SetUss(std::string_view ussName, std::string className) {
     const std::string name = fmt::format("{}/{}", StyleFolder, ussName);

@@ -28,8 +28,9 @@ public:
     ~MarkupUIManager() override;
 
     /// Opens the panel unless it is open: makes and initialises it when it is not kept, lets it listen,
-    /// calls its public "OnOpen" with `paras`, and shows its view over the others. Throws `NullReferenceError`
-    /// when the container cannot make it; a mismatch of "OnOpen" throws after the panel began to listen.
+    /// calls its public "OnOpen" with `paras`, and shows its view over the others. Throws
+    /// `NullReferenceError` when the container cannot make it; a mismatch of "OnOpen" throws after the panel
+    /// began to listen.
     template <class T>
     void Open(std::vector<Base::Value> paras = {}) {
         Open(Base::TypeOf<T>(), std::move(paras));

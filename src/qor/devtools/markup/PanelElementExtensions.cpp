@@ -6,16 +6,17 @@ namespace {
 /// A stream that attaches to a living element by `attach` and detaches by `detach` with the token.
 template <class T, class E, class Attach, class Detach>
 Base::Stream<T> Attached(const std::shared_ptr<E>& element, Attach attach, Detach detach) {
-    return Base::Stream<T>([weak = std::weak_ptr<E>(element), attach, detach](typename Base::Stream<T>::Observer observer) {
-        const auto living = weak.lock();
-        if (!living)
-            return Base::Subscription();
-        const Base::EventToken token = attach(*living, std::move(observer));
-        return Base::Subscription([weak, token, detach] {
-            if (const auto still = weak.lock())
-                detach(*still, token);
+    return Base::Stream<T>(
+        [weak = std::weak_ptr<E>(element), attach, detach](typename Base::Stream<T>::Observer observer) {
+            const auto living = weak.lock();
+            if (!living)
+                return Base::Subscription();
+            const Base::EventToken token = attach(*living, std::move(observer));
+            return Base::Subscription([weak, token, detach] {
+                if (const auto still = weak.lock())
+                    detach(*still, token);
+            });
         });
-    });
 }
 
 } // namespace
@@ -41,12 +42,14 @@ Base::Stream<ClickEvent> PanelElementExtensions::ClickAsObservable(const std::sh
         [](Element& e, Base::EventToken token) { e.RemoveClick(token); });
 }
 
-Base::Stream<std::string> PanelElementExtensions::ValueChangedAsObservable(const std::shared_ptr<TextField>& field) {
+Base::Stream<std::string>
+PanelElementExtensions::ValueChangedAsObservable(const std::shared_ptr<TextField>& field) {
     return Attached<std::string>(
         field,
         [](TextField& f, Base::Stream<std::string>::Observer observer) {
-            return f.OnValueChanged(
-                [observer = std::move(observer)](const ValueChange<std::string>& change) { observer(change.value); });
+            return f.OnValueChanged([observer = std::move(observer)](const ValueChange<std::string>& change) {
+                observer(change.value);
+            });
         },
         [](TextField& f, Base::EventToken token) { f.RemoveValueChanged(token); });
 }

@@ -15,9 +15,11 @@ struct PanelElementExtensions {
     /// One notification a click, from the button's clicked event.
     static Base::Stream<Base::Unit> ClickAsObservable(const std::shared_ptr<Engine::Ui::Button>& button);
     /// The click events that bubble up through the element.
-    static Base::Stream<Engine::Ui::ClickEvent> ClickAsObservable(const std::shared_ptr<Engine::Ui::Element>& element);
+    static Base::Stream<Engine::Ui::ClickEvent>
+    ClickAsObservable(const std::shared_ptr<Engine::Ui::Element>& element);
     /// Each new value of the field.
-    static Base::Stream<std::string> ValueChangedAsObservable(const std::shared_ptr<Engine::Ui::TextField>& field);
+    static Base::Stream<std::string>
+    ValueChangedAsObservable(const std::shared_ptr<Engine::Ui::TextField>& field);
 };
 
 } // namespace Qor::Markup

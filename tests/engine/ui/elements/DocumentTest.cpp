@@ -69,14 +69,14 @@ TEST_F(DocumentTest, LaysOutColumnsRowsAndAbsoluteBoxesInScreenPixels) {
     row->Add(grows);
     column->Add(corner);
 
-    UiLayout::Run(root, {0, 0, Width, Height}, 2); // two pixels a unit
-    EXPECT_EQ(column->Area(), (Rect{0, 0, 400, 214}));       // stretched across, as tall as it needs
-    EXPECT_EQ(first->Area(), (Rect{32, 32, 336, 60}));       // border 4 + padding 20 + margin 8
-    EXPECT_FALSE(hidden->IsVisible());                       // and takes no room
-    EXPECT_EQ(row->Area(), (Rect{24, 110, 352, 80}));        // after first's margin and the gap
+    UiLayout::Run(root, {0, 0, Width, Height}, 2);     // two pixels a unit
+    EXPECT_EQ(column->Area(), (Rect{0, 0, 400, 214})); // stretched across, as tall as it needs
+    EXPECT_EQ(first->Area(), (Rect{32, 32, 336, 60})); // border 4 + padding 20 + margin 8
+    EXPECT_FALSE(hidden->IsVisible());                 // and takes no room
+    EXPECT_EQ(row->Area(), (Rect{24, 110, 352, 80}));  // after first's margin and the gap
     EXPECT_EQ(fixed->Area(), (Rect{24, 110, 100, 80}));
-    EXPECT_EQ(grows->Area(), (Rect{144, 110, 212, 80}));     // what is left, less its margins
-    EXPECT_EQ(corner->Area(), (Rect{346, 180, 40, 20}));     // within the padding box
+    EXPECT_EQ(grows->Area(), (Rect{144, 110, 212, 80})); // what is left, less its margins
+    EXPECT_EQ(corner->Area(), (Rect{346, 180, 40, 20})); // within the padding box
 }
 
 TEST_F(DocumentTest, PhysicalPanelSettingsScaleByTheScreensDpi) {
@@ -194,12 +194,10 @@ TEST_F(DocumentTest, TogglesAndTextFieldsTellTheirChangesAtOnce) {
     document->Root()->Add(toggle);
     document->Root()->Add(field);
     std::vector<std::string> changes;
-    toggle->OnValueChanged([&](const ValueChange<bool>& c) {
-        changes.push_back(fmt::format("{}->{}", c.previous, c.value));
-    });
-    const auto token = field->OnValueChanged([&](const ValueChange<std::string>& c) {
-        changes.push_back(c.previous + "->" + c.value);
-    });
+    toggle->OnValueChanged(
+        [&](const ValueChange<bool>& c) { changes.push_back(fmt::format("{}->{}", c.previous, c.value)); });
+    const auto token = field->OnValueChanged(
+        [&](const ValueChange<std::string>& c) { changes.push_back(c.previous + "->" + c.value); });
     UiDocument::LayOutAll();
     ClickAt(Middle(*toggle));
     ClickAt(Middle(*toggle));

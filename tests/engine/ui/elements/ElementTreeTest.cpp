@@ -1,11 +1,10 @@
+#include "base/Error.h"
 #include "engine/ui/elements/Markup.h"
 #include "engine/ui/elements/Module.h"
 #include "engine/ui/elements/Style.h"
 #include "engine/ui/elements/UiLayout.h"
 #include "engine/ui/elements/Widgets.h"
 #include "support/EngineTest.h"
-
-#include "base/Error.h"
 
 using namespace Engine;
 using namespace Engine::Ui;
@@ -171,12 +170,12 @@ TEST_F(ElementTreeTest, StyleSheetsCascadeFromTheRootAndOwnStyleWins) {
 
 TEST_F(ElementTreeTest, StyleSheetFaultsNameTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"A { color: red }", "line 1"},                     // unknown colour name
-        {"A { }\n\nB { colour: #fff }", "line 3"},          // unknown property
+        {"A { color: red }", "line 1"},                       // unknown colour name
+        {"A { }\n\nB { colour: #fff }", "line 3"},            // unknown property
         {"A { width: 10 }\nB { display: hidden }", "line 2"}, // bad keyword
-        {"A { width: 10", "line 1"},                        // no closing brace
-        {"/* open", "line 1"},                              // comment never closed
-        {", { width: 1 }", "line 1"},                       // empty selector
+        {"A { width: 10", "line 1"},                          // no closing brace
+        {"/* open", "line 1"},                                // comment never closed
+        {", { width: 1 }", "line 1"},                         // empty selector
     };
     for (const auto& [text, line] : cases) {
         SCOPED_TRACE(text);

@@ -33,7 +33,9 @@ struct Cheats {
     void Give(std::string item, std::string count) { s_Calls.push_back("give " + item + " x" + count); }
     void Wind(std::string speed) { s_Calls.push_back("wind " + speed); }
     void Rain(std::string amount) { s_Calls.push_back("rain " + amount); }
-    void Many(std::vector<std::string> values) { s_Calls.push_back("many " + fmt::format("{}", fmt::join(values, ","))); }
+    void Many(std::vector<std::string> values) {
+        s_Calls.push_back("many " + fmt::format("{}", fmt::join(values, ",")));
+    }
     std::string Frame() {
         ++s_Frames;
         return fmt::format("frame {}", ++frames);
@@ -61,17 +63,26 @@ inline void RegisterTestAssembly() {
     Base::Assembly& assembly = Base::Assembly::Define("Tests.Gm");
     assembly.Class<Cheats>("Tests.Cheats")
         .Constructor<>()
-        .Property("Fog", &Cheats::Fog, &Cheats::SetFog).With<GmToggleAttribute>("Debug/Fog", 0.5f)
-        .Method("Hello", &Cheats::Hello).With<GmButtonAttribute>("Debug/Hello")
+        .Property("Fog", &Cheats::Fog, &Cheats::SetFog)
+        .With<GmToggleAttribute>("Debug/Fog", 0.5f)
+        .Method("Hello", &Cheats::Hello)
+        .With<GmButtonAttribute>("Debug/Hello")
         .Method("Give", &Cheats::Give, {"item", {"count", std::string("1")}})
         .With<GmButtonAttribute>("Debug/Give", "Item")
-        .Method("Wind", &Cheats::Wind, {"speed"}).With<GmButtonAttribute>("Weather/Wind", std::nullopt, true)
-        .Method("Rain", &Cheats::Rain, {"amount"}).With<GmButtonAttribute>("Weather/Rain", std::nullopt, true)
-        .Method("Many", &Cheats::Many, {"values"}).With<GmButtonAttribute>("Debug/Many", "p,q,r")
-        .Method("Frame", &Cheats::Frame).With<GmKeyInfoAttribute>(0.5f)
-        .Method("Off", &Cheats::Off).With<GmButtonAttribute>("Off")
-        .Method("Boom", &Cheats::Boom).With<GmButtonAttribute>("Boom")
-        .Method("Slow", &Cheats::Slow).With<GmButtonAttribute>("Slow");
+        .Method("Wind", &Cheats::Wind, {"speed"})
+        .With<GmButtonAttribute>("Weather/Wind", std::nullopt, true)
+        .Method("Rain", &Cheats::Rain, {"amount"})
+        .With<GmButtonAttribute>("Weather/Rain", std::nullopt, true)
+        .Method("Many", &Cheats::Many, {"values"})
+        .With<GmButtonAttribute>("Debug/Many", "p,q,r")
+        .Method("Frame", &Cheats::Frame)
+        .With<GmKeyInfoAttribute>(0.5f)
+        .Method("Off", &Cheats::Off)
+        .With<GmButtonAttribute>("Off")
+        .Method("Boom", &Cheats::Boom)
+        .With<GmButtonAttribute>("Boom")
+        .Method("Slow", &Cheats::Slow)
+        .With<GmButtonAttribute>("Slow");
     assembly.AddAttribute(std::make_shared<GmRegisterAssemblyAttribute>(Base::TypeOf<Cheats>()));
 }
 

@@ -1,5 +1,5 @@
-#include "engine/console/ConsoleCommands.h"
 #include "GmFixture.h"
+#include "engine/console/ConsoleCommands.h"
 #include "qor/devtools/gm/GmModel.h"
 
 using namespace Qor::Gm::Runtime::GMPanel;
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(GmModelTest, PathsMakeFoldersOnTheWayAndTheFirstElementAtAPathWins) {
     Add({"A", "B", "Run"}, "None");
-    Add({"A", "B", "Run"}, "Two"); // ignored
+    Add({"A", "B", "Run"}, "Two");               // ignored
     m_Model->CreateTextData({"A", "B"}, "text"); // at B's path: a text titled B, under A
     Add({"A", "B"}, "None");                     // ignored, whatever kind is there
     std::vector<std::tuple<int, int, int, std::string>> tree;
@@ -65,10 +65,11 @@ TEST_F(GmModelTest, PathsMakeFoldersOnTheWayAndTheFirstElementAtAPathWins) {
         const auto e = m_Model->GetGmDataById(id);
         tree.emplace_back(e->UuId, e->ParentId, e->Level, e->Title);
     }
-    EXPECT_THAT(tree, ElementsAre(std::tuple(1, 0, 1, "A"), std::tuple(2, 1, 2, "B"), std::tuple(3, 2, 3, "Run"),
-                                  std::tuple(4, 1, 2, "B")));
+    EXPECT_THAT(tree, ElementsAre(std::tuple(1, 0, 1, "A"), std::tuple(2, 1, 2, "B"),
+                                  std::tuple(3, 2, 3, "Run"), std::tuple(4, 1, 2, "B")));
     EXPECT_THAT(m_Changes, ElementsAre(2, 1)); // making folders tells nothing
-    EXPECT_EQ(std::dynamic_pointer_cast<GmButtonData>(m_Model->GetGmDataById(3))->MethodInfo, MethodOf("None"));
+    EXPECT_EQ(std::dynamic_pointer_cast<GmButtonData>(m_Model->GetGmDataById(3))->MethodInfo,
+              MethodOf("None"));
     EXPECT_TRUE(m_Model->HasButtonData({"A", "B", "Run"}));
     EXPECT_FALSE(m_Model->HasButtonData({"A", "Run"}));
     EXPECT_EQ(m_Model->GetParentDataIdByPath({"x"}), 0);
@@ -94,8 +95,8 @@ TEST_F(GmModelTest, ParameterButtonsFormTheirFieldsFromNamesDefaultsAndValues) {
         SCOPED_TRACE(c.method);
         const std::string title = fmt::format("b{}", m_Changes.size());
         Add({title}, c.method, c.names, c.values);
-        const auto button = std::dynamic_pointer_cast<GmParameterButtonData>(m_Model->GetGmDataById(
-            m_Model->GetGmDataById(0)->Children->back()->UuId));
+        const auto button = std::dynamic_pointer_cast<GmParameterButtonData>(
+            m_Model->GetGmDataById(m_Model->GetGmDataById(0)->Children->back()->UuId));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->ParaNames, c.wantNames);
         EXPECT_EQ(button->ParaValues, c.wantValues);

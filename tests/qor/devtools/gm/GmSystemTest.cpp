@@ -1,10 +1,10 @@
+#include "GmFixture.h"
 #include "base/io/File.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/graphics/Texture.h"
 #include "engine/input/Controls.h"
 #include "engine/input/Module.h"
 #include "engine/ui/elements/UiDocument.h"
-#include "GmFixture.h"
 #include "qor/devtools/gm/GmModel.h"
 #include "qor/devtools/gm/GmPresenters.h"
 #include "qor/devtools/gm/GmSystem.h"
@@ -128,7 +128,8 @@ TEST_F(GmSystemTest, PointerAndKeysDrillDownRunCommandsEditFormsAndBackOut) {
 
     const auto give = std::dynamic_pointer_cast<GmItemParaBtn>(Item(1, 1));
     ASSERT_EQ(give->Find<Ui::ScrollView>("m_paraList")->ChildCount(), 2);
-    const auto itemField = std::dynamic_pointer_cast<Ui::TextField>(give->Find<Ui::ScrollView>("m_paraList")->ChildAt(0));
+    const auto itemField =
+        std::dynamic_pointer_cast<Ui::TextField>(give->Find<Ui::ScrollView>("m_paraList")->ChildAt(0));
     EXPECT_EQ(itemField->Label(), "Item");
     Type(*itemField, "sword");
     EXPECT_EQ(itemField->Value(), "sword");
@@ -182,7 +183,8 @@ TEST_F(GmSystemTest, ThePopUpFormEditsOnlyTheButtonItWasOpenedFor) {
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(System().UiMgr()->IsOpened<GmParaBtnPresenter>());
     EXPECT_EQ(Root()->ChildAt(Root()->ChildCount() - 1), form); // over the menu
-    const auto field = std::dynamic_pointer_cast<Ui::TextField>(form->Find<Ui::ScrollView>("m_paraList")->ChildAt(0));
+    const auto field =
+        std::dynamic_pointer_cast<Ui::TextField>(form->Find<Ui::ScrollView>("m_paraList")->ChildAt(0));
     Type(*field, "5");
     Keep("gm-pop-up");
     Click(*form->Find<Ui::Button>("m_surBtn"));

@@ -116,7 +116,8 @@ protected:
         m_Package.Write("built-in/Markup/TestView.markup",
                         R"(<markup><Label name="m_title" text="Title"/><Button name="m_ok"/></markup>)");
         m_Package.Write("built-in/Uss/TestStyle.style", ".mine { padding: 4 }");
-        m_Package.Write("built-in/PanelSettings.asset", R"({"type": "Engine.Ui.PanelSettings", "fields": {}})");
+        m_Package.Write("built-in/PanelSettings.asset",
+                        R"({"type": "Engine.Ui.PanelSettings", "fields": {}})");
         Engine::Application::Facts().screenDpi = 320;
     }
     ~MarkupKitTest() override {
@@ -192,7 +193,8 @@ TEST_F(MarkupKitTest, TheHostOpensClosesAndRaisesPanels) {
 
     host->Open<CountPanel>({Base::Value::Of(std::int32_t{7})});
     EXPECT_EQ(root->ChildCount(), 2);
-    EXPECT_THAT(s_Journal, ElementsAre("init Test", "listen Test", "open Test", "listen Count", "open Count 7"));
+    EXPECT_THAT(s_Journal,
+                ElementsAre("init Test", "listen Test", "open Test", "listen Count", "open Count 7"));
     host->SetOrderIndexToTop<TestPanel>();
     EXPECT_EQ(root->ChildAt(1), std::dynamic_pointer_cast<Element>(panel->View));
     EXPECT_TRUE(host->IsOpened<CountPanel>());
@@ -208,7 +210,8 @@ TEST_F(MarkupKitTest, TheHostOpensClosesAndRaisesPanels) {
     host->Close<TestPanel>(true); // not open, but kept: its close runs again
     host->Open<TestPanel>();
     EXPECT_EQ(m_Container->Resolve<TestPanel>(), panel);
-    EXPECT_THAT(s_Journal, ElementsAre("unlisten Test", "close Test", "init Test", "listen Test", "open Test"));
+    EXPECT_THAT(s_Journal,
+                ElementsAre("unlisten Test", "close Test", "init Test", "listen Test", "open Test"));
 }
 
 TEST_F(MarkupKitTest, AnOnOpenThatDoesNotFitFailsAfterThePanelListens) {
@@ -235,8 +238,10 @@ TEST_F(MarkupKitTest, ElementStreamsAttachPerSubscriptionAndHoldTheirElementWeak
     const std::shared_ptr<Element> parent = std::make_shared<Element>();
     parent->SetName("parent");
     parent->Add(button);
-    subscriptions.Add(PanelElementExtensions::ClickAsObservable(parent).Subscribe(
-        [&](const ClickEvent& click) { targets.push_back(click.target->Name() + "@" + click.current->Name()); }));
+    subscriptions.Add(
+        PanelElementExtensions::ClickAsObservable(parent).Subscribe([&](const ClickEvent& click) {
+            targets.push_back(click.target->Name() + "@" + click.current->Name());
+        }));
     button->SetName("button");
 
     UiDocument::Click(button, {});
