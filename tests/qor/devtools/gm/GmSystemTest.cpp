@@ -2,6 +2,7 @@
 #include "base/io/File.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/graphics/Texture.h"
+#include "engine/gui/GuiLayer.h"
 #include "engine/input/Controls.h"
 #include "engine/input/Module.h"
 #include "engine/ui/elements/UiDocument.h"
@@ -122,6 +123,7 @@ TEST_F(GmSystemTest, PointerAndKeysDrillDownRunCommandsEditFormsAndBackOut) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Find<Ui::Label>("m_Text")->Text(), "你好 there");
     EXPECT_EQ(title->Find<Ui::Label>("m_Title")->Text(), "Hello");
+    Keep("gm-title-text");
     Click(*Item(1, 0)); // its result is on screen: this closes it
     EXPECT_FALSE(title->IsVisible());
     EXPECT_THAT(s_Calls, ElementsAre("hello"));
@@ -241,7 +243,8 @@ TEST_F(GmSystemTest, TurningTheSystemOffFromItsOwnClickLeavesNothingRunning) {
     const int frames = s_Frames;
     Escape();
     Step(60);
-    EXPECT_EQ(s_Frames, frames); // no key-info timer is left
+    EXPECT_EQ(s_Frames, frames);                 // no key-info timer is left
+    EXPECT_TRUE(GuiLayer::Drawing().IsEmpty()); // and the GUI no longer runs for the panels
     EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "slow ends"), 5);
     EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "off"), 5);
     EXPECT_FALSE(System().HotCallGmCmdByPath("Debug/Hello"));
