@@ -89,10 +89,8 @@ public:
         io.KeyMap[ImGuiKey_Escape] = EscapeKeyIndex;
         SetUpStyle(ImGui::GetStyle());
         BuildFonts(io);
-        FrameLoop::On(FramePhase::Gui).Add([this] { RunPass(); });
     }
 
-    Base::Event<>& Drawing() { return m_Drawing; }
     bool IsDrawing() const { return m_IsDrawing; }
     bool IsPointerOverGui() const { return m_IsPointerOverGui; }
     bool IsEditingText() const { return m_IsEditingText; }
@@ -251,12 +249,14 @@ private:
             io.AddInputCharactersUTF8(Controls::TypedText().c_str());
     }
 
-    void RunPass() {
-        if (m_Drawing.IsEmpty()) {
-            m_IsPointerOverGui = m_IsEditingText = false;
-            m_WaitingKeys.clear();
-            return;
-        }
+public:
+    /// A pass without listeners.
+    void Rest() {
+        m_IsPointerOverGui = m_IsEditingText = false;
+        m_WaitingKeys.clear();
+    }
+
+    void RunPass(const Base::Event<>& drawing) {
         ImGui::SetCurrentContext(m_Context);
         ImGuiIO& io = ImGui::GetIO();
         FeedInput(io);
@@ -271,7 +271,7 @@ private:
                          ImGuiWindowFlags_NoScrollWithMouse);
         ImGuiWindow* const screen = ImGui::GetCurrentWindow();
         m_IsDrawing = true;
-        m_Drawing.ForEach([](const auto& handler) {
+        drawing.ForEach([](const auto& handler) {
             GuiBridge::BeginHandler();
             RunGuarded(handler);
             GuiBridge::EndHandler();
@@ -288,6 +288,7 @@ private:
         m_PassTextures.clear();
     }
 
+private:
     void Draw(const ImDrawData& data) {
         for (int list = 0; list < data.CmdListsCount; ++list) {
             const ImDrawList& commands = *data.CmdLists[list];
@@ -320,7 +321,6 @@ private:
     inline static ImTextureID const AtlasId = reinterpret_cast<ImTextureID>(~std::uintptr_t());
 
     ImGuiContext* m_Context = nullptr;
-    Base::Event<> m_Drawing;
     Base::Bytes m_FontFile;
     std::vector<ImFontSizeEntry> m_Fonts;
     Handle<Texture> m_Atlas;
@@ -335,27 +335,51 @@ private:
     bool m_IsEditingText = false;
 };
 
-Layer& GetLayer() {
-    static Base::Immortal<Layer> layer;
+/// Made by the first pass that has listeners, since the fonts take a while.
+std::optional<Layer>& TheLayer() {
+    static Base::Immortal<std::optional<Layer>> layer;
     return *layer;
+}
+
+Layer& GetLayer() {
+    if (!TheLayer())
+        TheLayer().emplace();
+    return *TheLayer();
+}
+
+Base::Event<>& DrawingEvent() {
+    static Base::Immortal<Base::Event<>> drawing;
+    return *drawing;
+}
+
+void RunPass() {
+    if (!DrawingEvent().IsEmpty())
+        GetLayer().RunPass(DrawingEvent());
+    else if (TheLayer())
+        TheLayer()->Rest();
 }
 
 } // namespace
 
 Base::Event<>& GuiLayer::Drawing() {
-    return GetLayer().Drawing();
+    static const bool isHooked = [] {
+        FrameLoop::On(FramePhase::Gui).Add(RunPass);
+        return true;
+    }();
+    (void)isHooked;
+    return DrawingEvent();
 }
 
 bool GuiLayer::IsDrawing() {
-    return GetLayer().IsDrawing();
+    return TheLayer() && TheLayer()->IsDrawing();
 }
 
 bool GuiLayer::IsPointerOverGui() {
-    return GetLayer().IsPointerOverGui();
+    return TheLayer() && TheLayer()->IsPointerOverGui();
 }
 
 bool GuiLayer::IsEditingText() {
-    return GetLayer().IsEditingText();
+    return TheLayer() && TheLayer()->IsEditingText();
 }
 
 bool GuiLayer::HasChineseFont() {

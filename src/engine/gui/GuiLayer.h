@@ -11,8 +11,8 @@ namespace Engine {
 ///
 /// `Drawing` is raised once a frame in the `Gui` phase, after the canvases, and is the only place where the
 /// GUI can be drawn. A handler that throws is logged; what it left open is closed, and the others still run.
-/// The GUI starts with the first call here. A frame in which nobody listens runs none of it, so that the GUI
-/// costs nothing while no tool uses it. Main thread only.
+/// The GUI starts with the first pass that has listeners. A frame in which nobody listens runs none of it, so
+/// that the GUI costs nothing while no tool uses it. Main thread only.
 class GuiLayer {
 public:
     static Base::Event<>& Drawing();

@@ -4,6 +4,7 @@
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleView.h"
 #include "engine/console/Module.h"
+#include "engine/core/Waits.h"
 #include "engine/graphics/Window.h"
 #include "engine/gui/GuiLayer.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +32,10 @@ struct Cheats {
         return repeated;
     }
     static void Fail() { throw Base::InvalidDataError("out of ammo"); }
+    static Task<> FailLater() {
+        co_await NextFrame();
+        throw Base::InvalidDataError("out of fuel");
+    }
     void Heal() {}
 };
 
@@ -48,6 +53,7 @@ void RegisterTypes() {
         .StaticMethod("Add", &Cheats::Add, {"a", "b"})
         .StaticMethod("Repeat", &Cheats::Repeat, {"text", {"times", 2}})
         .StaticMethod("Fail", &Cheats::Fail)
+        .StaticMethod("FailLater", &Cheats::FailLater)
         .Method("Heal", &Cheats::Heal);
     game.Class<Counter>("Game.Counter").Constructor<>().Method("Bump", &Counter::Bump, {"by"});
 }
@@ -113,6 +119,11 @@ TEST_F(ConsoleTest, EachMistakeGivesOneClearLineAndTheConsoleGoesOn) {
     }
     EXPECT_FALSE(ConsoleCommands::RunLine("fail"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("out of ammo")));
+    // A command that goes on after it returns fails on its own, and that is logged too.
+    ConsoleCommands::RegisterStaticCommand("later", "", "FailLater", CheatsType());
+    EXPECT_TRUE(ConsoleCommands::RunLine("later"));
+    Step(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("out of fuel")));
     EXPECT_TRUE(ConsoleCommands::RunLine("add 1 2"));
     EXPECT_THAT(Cheats::calls, ElementsAre("add 3"));
 

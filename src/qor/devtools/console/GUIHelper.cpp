@@ -50,8 +50,6 @@ void GUIHelper::PrintShadowedText(const std::string& text, const Engine::Rect& r
 
 Engine::Handle<Engine::Texture> GUIHelper::MakeTex(std::int32_t width, std::int32_t height,
                                                    Engine::Color color) {
-    if (width <= 0 || height <= 0)
-        throw Base::ArgumentError("A texture needs a size above 0.", width <= 0 ? "width" : "height");
     const auto texture = Engine::Create<Engine::Texture>(width, height);
     texture->SetPixels(std::vector<Engine::Color>(static_cast<std::size_t>(width) * height, color));
     return texture;

@@ -1,6 +1,10 @@
 #include "base/Error.h"
+#include "base/crypto/Digest.h"
 #include "base/io/File.h"
+#include "base/json/Json.h"
+#include "base/net/Socket.h"
 #include "base/reflection/Registration.h"
+#include "base/text/Text.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleView.h"
 #include "engine/graphics/Texture.h"
@@ -10,14 +14,17 @@
 #include "engine/ui/Canvas.h"
 #include "qor/common/D.h"
 #include "qor/devtools/console/ConsoleMainMenu.h"
+#include "qor/devtools/console/ConsoleRemoteDeviceInfo.h"
 #include "qor/devtools/console/CustomLogHandler.h"
 #include "qor/devtools/console/DebugConsoleItemAttribute.h"
 #include "qor/devtools/console/DebugConsoleMain.h"
+#include "qor/devtools/console/DebugConsoleRemote.h"
 #include "qor/devtools/console/FpsDetector.h"
 #include "qor/devtools/console/GUIHelper.h"
 #include "qor/log/LogManager.h"
 #include "qor/log/Module.h"
 #include "support/GraphicsTest.h"
+#include "support/OwnNetwork.h"
 #include "support/Pictures.h"
 
 #include <SDL_events.h>
@@ -290,6 +297,78 @@ TEST_F(DebugConsoleTest, PressingTheMeterAndThenALeafRunsTheirCommands) {
     EXPECT_THAT(GameCommands::calls, ElementsAre("open", "say [血量 全满]", "kill all", "close"));
     Click(150, 120); // The menu is gone.
     EXPECT_EQ(GameCommands::calls.size(), 4);
+}
+
+TEST_F(DebugConsoleTest, AFingerMovedOverAColumnScrollsIt) {
+    DebugConsoleMain& host = SetUpHost();
+    host.SetConsoleVisible(false);
+    const auto meter = std::make_shared<FpsDetector>();
+    host.AddConsoleComponent(meter);
+    meter->ShowMenu = true;
+    for (int i = 0; i < 20; ++i)
+        host.AddPresetCommandStr("say " + std::to_string(i), "Item " + std::to_string(i));
+    Step(2);
+
+    // Upwards on the screen, which the finger reports as growing; the column goes along as far as it can.
+    const auto finger = [](Uint32 type, float y) {
+        Window::Deliver({.tfinger = {.type = type, .fingerId = 1, .x = 150.0f / Width, .y = y / Height}});
+        Step();
+    };
+    finger(SDL_FINGERDOWN, 300);
+    finger(SDL_FINGERMOTION, 280);
+    finger(SDL_FINGERMOTION, 250);
+    Step();
+    EXPECT_FLOAT_EQ(host.GetMainMenu()->Root->scrollViewVector.y, 50);
+    host.GetMainMenu()->m_sensitivity = 100;
+    finger(SDL_FINGERMOTION, 220);
+    Step();
+    const float end = 20 * 44 + 19 * 6 - host.GetMainMenu()->m_height;
+    EXPECT_FLOAT_EQ(host.GetMainMenu()->Root->scrollViewVector.y, end);
+}
+
+TEST_F(DebugConsoleTest, OnceTheRemoteConsoleIsOnTheDeviceShowsAndLinesGoThere) {
+    if (!Testing::InOwnNetwork())
+        return;
+    constexpr const char* Secret = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    Application::Facts().settings = {{DebugConsoleRemote::SecretSetting, Secret}};
+    DebugConsoleMain& host = SetUpHost();
+    host.SetConsoleVisible(false);
+    host.AddConsoleComponent(std::make_shared<ConsoleRemoteDeviceInfo>());
+    const Rect corner = GUIHelper::RatioRect(0.01f, 0.01f, 0.35f, 0.07f);
+    const auto whiteInCorner = [&] {
+        const std::vector<Color> pixels = DrawFrame();
+        Keep(pixels, "remote-device");
+        int white = 0;
+        for (int y = static_cast<int>(corner.y); y < static_cast<int>(corner.y + 2 * corner.height); ++y)
+            for (int x = static_cast<int>(corner.x); x < static_cast<int>(corner.x + corner.width); ++x)
+                white += glm::all(glm::greaterThan(At(pixels, x, y).ToVector(), glm::vec4(0.9f)));
+        return white;
+    };
+    EXPECT_FALSE(DebugConsoleMain::LogOrSend("too early"));
+    EXPECT_EQ(whiteInCorner(), 0);
+
+    // The desktop tool's side of the login.
+    Base::Socket tool = Base::Socket::Udp();
+    tool.Bind({Base::IpAddress::Loopback(), DebugConsoleRemote::ServerPort});
+    DebugConsoleRemote::Connect("127.0.0.1");
+    std::array<std::uint8_t, 65536> buffer{};
+    Base::EndPoint device;
+    ASSERT_TRUE(tool.WaitReadable(std::chrono::seconds(10)));
+    const std::size_t size = tool.ReceiveFrom(buffer, device).CountOrThrow();
+    const std::string challenge =
+        Base::Json::Parse(Base::AsText(std::span(buffer).first(size))).At("loginStr").AsString();
+    tool.SendTo(Base::AsBytes(Base::ToHex(Base::Md5(Base::AsBytes(challenge + Secret)))), device)
+        .CountOrThrow();
+    StepUntil([] { return DebugConsoleRemote::Enabled(); });
+
+    EXPECT_TRUE(DebugConsoleMain::LogOrSend("sent along"));
+    ASSERT_TRUE(tool.WaitReadable(std::chrono::seconds(10)));
+    const std::size_t logSize = tool.ReceiveFrom(buffer, device).CountOrThrow();
+    EXPECT_EQ(Base::Json::Parse(Base::AsText(std::span(buffer).first(logSize))).At("log").AsString(),
+              "sent along");
+    EXPECT_GT(whiteInCorner(), 100);
+    DebugConsoleRemote::Uninstall();
+    TakeMessages();
 }
 
 TEST_F(DebugConsoleTest, TheHelpersLayOutCellsAndPutTheSkinBack) {
