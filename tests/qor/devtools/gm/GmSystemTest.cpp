@@ -243,7 +243,7 @@ TEST_F(GmSystemTest, TurningTheSystemOffFromItsOwnClickLeavesNothingRunning) {
     const int frames = s_Frames;
     Escape();
     Step(60);
-    EXPECT_EQ(s_Frames, frames);                 // no key-info timer is left
+    EXPECT_EQ(s_Frames, frames);                // no key-info timer is left
     EXPECT_TRUE(GuiLayer::Drawing().IsEmpty()); // and the GUI no longer runs for the panels
     EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "slow ends"), 5);
     EXPECT_EQ(std::count(s_Calls.begin(), s_Calls.end(), "off"), 5);
@@ -270,10 +270,18 @@ TEST_F(GmSystemTest, RunTimeButtonsTextsAndLinesComeAndGo) {
     const auto overlay = ViewOf<GmKeyInfoView>();
     const auto frame = Base::Delegate::Bind(
         std::dynamic_pointer_cast<GmButtonData>(model->GetGmDataById(2))->Instance, "Frame");
+    EXPECT_EQ(Ui::UiDocument::Pick({Width / 2.0f, Height / 2.0f}), nullptr); // beside the box: the game's
+    const auto lineText = [&](int line) {
+        return std::dynamic_pointer_cast<Ui::Label>(overlay->Box()->ChildAt(line))->Text();
+    };
     System().AddKeyInfoItem(frame, -1);
-    EXPECT_EQ(overlay->LineCount(), 2);
-    System().RemoveKeyInfoItem(frame); // the first line of that method goes; the new one stays
-    EXPECT_EQ(overlay->LineCount(), 1);
+    ASSERT_EQ(overlay->LineCount(), 2);
+    const std::string added = lineText(1);
+    System().RemoveKeyInfoItem(frame); // the first line of that method goes; the new one moves up
+    ASSERT_EQ(overlay->LineCount(), 1);
+    EXPECT_EQ(lineText(0), added);
+    std::dynamic_pointer_cast<GmModel>(model)->FreshKeyInfoData(2);
+    EXPECT_NE(lineText(0), added); // a new text of the remaining entry lands on its line
     System().RemoveButton("Run/Gold");
     EXPECT_FALSE(System().HasButton("Run/Gold"));
 
