@@ -156,6 +156,11 @@ TEST_F(GmSystemTest, PointerAndKeysDrillDownRunCommandsEditFormsAndBackOut) {
 
     Click(*Item(1, 0));
     ASSERT_TRUE(ViewOf<GmView>()->Columns().at(2)->IsVisible());
+    ClickAt({Width - 5.0f, Height / 2.0f}); // the bare background closes one column
+    EXPECT_FALSE(ViewOf<GmView>()->Columns().at(2)->IsVisible());
+    EXPECT_TRUE(ViewOf<GmView>()->Columns().at(1)->IsVisible());
+    Click(*Item(1, 0));
+    ASSERT_TRUE(ViewOf<GmView>()->Columns().at(2)->IsVisible());
     Escape();
     EXPECT_FALSE(ViewOf<GmView>()->Columns().at(2)->IsVisible());
     Escape();
