@@ -180,8 +180,11 @@ void UiDocument::Click(const std::shared_ptr<Element>& target, Vec2 position) {
     if (!target)
         return;
     std::vector<std::shared_ptr<Element>> path; // Held, so that handlers may take the tree apart.
-    for (Element* e = target.get(); e; e = e->Parent())
-        path.push_back(e->shared_from_this());
+    for (Element* e = target.get(); e; e = e->Parent()) {
+        std::shared_ptr<Element> held = e->weak_from_this().lock();
+        // An ancestor that no shared pointer owns, such as one on the stack, outlives the dispatch anyway.
+        path.push_back(held ? std::move(held) : std::shared_ptr<Element>(std::shared_ptr<Element>(), e));
+    }
     ClickEvent click{target, nullptr, position};
     for (auto e = path.rbegin(); e != path.rend(); ++e) {
         click.current = e->get();
