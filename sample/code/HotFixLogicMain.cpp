@@ -38,6 +38,7 @@ Task<> Play() {
     GameStateMgr::I().SwitchState(GameState::GS_Init);
     Log::Info(Qor::ResourceMgr::LoadText("Assets/Sample/Main/Greeting.txt"));
     ShowStage();
+    ShowSea();
     ShowCharacter();
     StartControls();
     ServeEvaluationIfAsked();

@@ -18,9 +18,13 @@ Engine::Task<bool> UpdateContent();
 /// Downloads the harbour in the background and loads the paint of its crate. Null when the download fails.
 Engine::Task<Engine::Handle<Engine::Material>> StreamHarbour();
 
-/// Replaces the loading view with a turning crate.
+/// Replaces the loading view with the stage and its crate.
 void ShowStage();
 void PaintCrate(const Engine::Handle<Engine::Material>& paint);
+
+/// Puts the stage on a sea whose waves and heights the build baked, with a pier. The crate floats on it, and
+/// stirs ripples into it.
+void ShowSea();
 
 /// Puts a robot with baked animation beside the crate. Its two states are idling and waving.
 void ShowCharacter();

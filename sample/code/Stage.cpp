@@ -1,8 +1,6 @@
 #include "Sample.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "qor/boot/Boot.h"
-#include "qor/common/scheduling/FrameUpdateRegistry.h"
-#include "qor/common/scheduling/TimerManager.h"
 
 using namespace Engine;
 using namespace Qor;
@@ -19,11 +17,6 @@ void ShowStage() {
     const Handle<MeshRenderer> renderer = crate->AddComponent<MeshRenderer>();
     renderer->mesh = Create<Mesh>(MeshData::Cube());
     renderer->materials = {ResourceMgr::Load<Material>(crate, "Assets/Sample/Main/Plain.material")};
-
-    const auto degreesPerSecond = std::make_shared<float>(40);
-    FrameUpdateRegistry::RegisterUpdate(
-        crate, [=](float seconds) { crate->GetTransform().Rotate({0, *degreesPerSecond * seconds, 0}); });
-    TimerManager::Tick(TimerManager::Inf, 5, [=] { *degreesPerSecond *= -1; });
 }
 
 void PaintCrate(const Handle<Material>& paint) {

@@ -5,9 +5,12 @@
 #include "qor/resources/Module.h"
 #include "qor/water/WaterDebug.h"
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
+#include "qor/water/dynamic/Oc_DynamicWaves.h"
+#include "qor/water/dynamic/Oc_InteractWithWater.h"
 #include "qor/water/flow/Oc_FlowMap.h"
 #include "qor/water/flow/Oc_FluidsSimulation2D.h"
 #include "qor/water/meshes/Ocq_SplineMesh.h"
+#include "qor/water/shoreline/Oc_ShorelineWaves.h"
 #include "qor/water/support/Oc_WaterOrthoDepth.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 
@@ -101,9 +104,12 @@ void RegisterModule() {
     WaterSystem::RegisterType(assembly);
     Oc_Buoyancy::RegisterType(assembly);
     RegisterDebugComponents(assembly);
+    Oc_InteractWithWater::RegisterType(assembly);
+    Oc_DynamicWaves::RegisterType(assembly);
     Oc_WaterOrthoDepth::RegisterTypes(assembly);
     Oc_FlowMap::RegisterType(assembly);
     Oc_FluidsSimulation2D::RegisterType(assembly);
+    Oc_ShorelineWaves::RegisterTypes(assembly);
 }
 
 } // namespace Ocq

@@ -512,6 +512,44 @@ TEST_F(FluidsTest, APrebakeEndsInAStateThatReadsBack) {
     Gpu::Finish();
 }
 
+TEST_F(FluidsTest, ReadsThatOverlapKeepOneTextureEach) {
+    const auto textures = [] {
+        Step();
+        return std::ranges::count_if(FindObjects<Texture>(), [](const Handle<Texture>& texture) {
+            return !texture.As<RenderTarget>();
+        });
+    };
+    WritePrebaked("g");
+    m_Package.Write(Folder + "g/FlowMapData.txt", R"({"AreaSize": 50, "TextureSize": 4})");
+    WriteTexture("g/FlowMapTexture.gz", 4, Still);
+    ASSERT_TRUE(Await(fluids->ReadPrebakedSimulation("g")));
+    Render(); // Without depth parameters yet.
+    Step(3);
+    const auto before = textures();
+
+    // Two depth loads at once: the editing side asks for the depth again before the first has read it.
+    m_Package.Write(Folder + "g/Oc_FluidsDepthData.txt", R"({"OtrhograpicSize": 40})");
+    WriteTexture("g/Oc_FluidsDepthTexture.gz", 4, Color{0.5f, 0, 0, 1});
+    fluids->SaveOrthoDepth("g", {}, 40, 128);
+    Render();
+    fluids->SaveOrthoDepth("g", {}, 40, 128);
+    Render();
+    const std::array flows{flow->ReadFlowMap("g"), flow->ReadFlowMap("g")};
+    const std::array states{fluids->ReadPrebakedSimulation("g"), fluids->ReadPrebakedSimulation("g")};
+    for (const Task<bool>& read : {flows[0], flows[1], states[0], states[1]})
+        EXPECT_TRUE(Await(read));
+    StepUntil([] { return static_cast<bool>(ShaderGlobals().GetTexture("Oc_FluidsDepthTex")); });
+    // The later depth load cannot be awaited; give it time to end.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    StepUntil([&] { return std::chrono::steady_clock::now() > end; });
+
+    EXPECT_EQ(textures(), before + 2); // The flow map and the depth map; the prebaked state was replaced.
+    EXPECT_TRUE(Shown() && Shown() == flow->_flowMapTex2D);
+    EXPECT_TRUE(fluids->prebakedFluidsTex2D &&
+                ShaderGlobals().GetTexture("Oc_FluidsPrebaked") == fluids->prebakedFluidsTex2D);
+    EXPECT_TRUE(fluids->depth_tex && ShaderGlobals().GetTexture("Oc_FluidsDepthTex") == fluids->depth_tex);
+}
+
 TEST_F(FluidsTest, DisablingReleasesEverythingItMade) {
     WritePrebaked("g");
     // The first rounds compile the shader's variants.

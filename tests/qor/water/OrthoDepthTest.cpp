@@ -1,6 +1,7 @@
 #include "base/io/File.h"
 #include "base/json/Json.h"
 #include "qor/water/Module.h"
+#include "qor/water/support/Oc_Extensions.h"
 #include "qor/water/support/Oc_WaterOrthoDepth.h"
 #include "support/GraphicsTest.h"
 
@@ -30,6 +31,8 @@ TEST_F(OrthoDepthTest, BoxesBelowGiveTheirDepthsAndTheWaterLayerIsLeftOut) {
     Oc_WaterOrthoDepth::RenderDepth(camera, depth, center, 200, 64);
     EXPECT_EQ(camera->orthographicSize, 100);
     EXPECT_FALSE(camera->IsEnabled());
+    for (auto [layer, isShown] : {std::pair{0, true}, {4, false}, {36, false}, {35, true}, {-1, true}})
+        EXPECT_EQ(Oc_Extensions::IsLayerRendered(*camera, layer), isShown) << layer;
     EXPECT_FALSE(camera->target);
 
     const std::vector<Color> depths = depth.Get()->ReadPixels();

@@ -5,6 +5,7 @@
 #pragma pass Forward
 #include "Vertex.glsl"
 #include "Water/Waves.glsl"
+#include "Water/Shoreline.glsl"
 
 uniform int Ocq_IsCustomMesh;
 VARYING vec3 v_Position;
@@ -26,6 +27,7 @@ void main() {
     vec3 rest = ToWorld(a_Position);
     vec3 freedom = Ocq_IsCustomMesh == 1 ? vec3(1) : a_Color.brb;
     vec3 moved = WaveDisplacement(rest.xz) * freedom * WaveStrength(rest);
+    moved += ShoreSurfaceAt(rest.xz).displacement * freedom;
     v_Position = rest + moved;
     v_Normal = NormalToWorld(a_Normal);
     v_Rest = vec3(rest.x, moved.y, rest.z);
@@ -37,6 +39,7 @@ void main() {
 #include "Water/Reflection.glsl"
 #include "Water/Flow.glsl"
 #include "Water/Fluids.glsl"
+#include "Water/DynamicWaves.glsl"
 
 uniform float Oc_WaterFarDistance, Oc_WindSpeed, _WaterFadeMulti;
 out vec4 o_Color;
@@ -49,8 +52,10 @@ void main() {
     vec3 toGround = ToGround(uv, v_Position);
 
     float isTop = Saturate(v_Normal.y);
-    vec2 lean = WaveLean(v_Rest.xz, range) * isTop;
+    vec2 lean = (WaveLean(v_Rest.xz, range) + DynamicWaveLean(v_Rest.xz)) * isTop;
     lean += DriftedLeanChange(v_Rest.xz, range, FlowMapDrift(v_Rest.xz) + FluidsDrift(v_Rest.xz)) * isTop;
+    ShoreSurface shore = ShoreSurfaceAt(v_Rest.xz);
+    lean += shore.lean * isTop;
     vec3 normal = normalize(v_Normal + vec3(lean.x, 0, lean.y));
     float facing = dot(normal, toEye); // No visible slope faces away from the eye.
     normal = normalize(normal + toEye * (sqrt(facing * facing + 0.03) - facing) * 0.5);
@@ -66,6 +71,7 @@ void main() {
 
     float foam = CrestFoam(v_Rest.xz, WaveFoam(v_Rest.xz), v_Rest.y, range / viewRange) + EdgeFoam(abs(toGround.y));
     foam += FluidsFoam(v_Rest.xz);
+    foam += shore.foam;
     color = mix(color, FoamLight(sun), FoamCover(v_Rest.xz, foam) * isTop);
     color = mix(textureLod(u_OpaqueColor, uv, 0.0).rgb, color, Saturate(length(toGround) * 12.0 * _WaterFadeMulti));
     o_Color = vec4(AddHaze(color, toEye, range, viewRange), 1.0);

@@ -83,6 +83,8 @@ Task<bool> Oc_FlowMap::ReadFlowMap(std::string GUID) {
     }
     if (!texture)
         co_return false;
+    // A read that began later may have finished first; only one map is kept.
+    Oc_Extensions::SafeDestroy(_flowMapTex2D);
     _flowMapTex2D = texture;
     ShowOnWater(_flowMapTex2D, static_cast<float>(data->AreaSize));
     co_return true;

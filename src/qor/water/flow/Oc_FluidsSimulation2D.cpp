@@ -104,6 +104,8 @@ Task<bool> Oc_FluidsSimulation2D::ReadPrebakedSimulation(std::string GUID) {
     // A file that does not decode leaves nothing to seed from, and so is no prebaked state.
     if (!texture)
         co_return false;
+    // A read that began later may have finished first; only one state is kept.
+    Oc_Extensions::SafeDestroy(prebakedFluidsTex2D);
     prebakedFluidsTex2D = texture;
     ShaderGlobals().SetTexture(Ids().prebaked, prebakedFluidsTex2D);
     co_return true;
@@ -239,7 +241,11 @@ Task<> Oc_FluidsSimulation2D::LoadDepthTexture(std::string GUID) {
                                                                        TextureWrap::Repeat);
         if (!isCurrent())
             co_return Oc_Extensions::SafeDestroy(texture);
-        depth_tex = texture;
+        // Another load, started while this one waited, may have brought the map first.
+        if (depth_tex)
+            Oc_Extensions::SafeDestroy(texture);
+        else
+            depth_tex = texture;
     }
     const FluidsIds& ids = Ids();
     ShaderValues& globals = ShaderGlobals();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Waits.h"
 #include "engine/graphics/GraphicsFiles.h"
+#include "engine/scene/Transform.h"
 
 #include <bit>
 #include <filesystem>
@@ -116,6 +117,16 @@ void Oc_Extensions::WeldVertices(std::vector<Vec3>& vertices, std::vector<Color>
     normals.resize(kept.size());
     for (std::uint32_t& index : triangles)
         index = newIndices.at(index);
+}
+
+Vec3 Oc_Extensions::GetRelativeToCameraAreaPos(const Camera& cam, float areaSize, float waterLevel) {
+    const Vec3 position = cam.GetTransform().Position();
+    Vec3 look = cam.ViewportToWorld({0.5f, 0, cam.nearPlane}) - position;
+    look = glm::length(look) < 0.00001f ? Vec3() : glm::normalize(look);
+    const auto slide = [&](float towards) {
+        return (2 * areaSize * Clamp01(0.5f + 0.5f * towards) - areaSize) / 2;
+    };
+    return {position.x + slide(look.x), waterLevel, position.z + slide(look.z)};
 }
 
 } // namespace Ocq

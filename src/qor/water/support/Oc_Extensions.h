@@ -62,6 +62,11 @@ public:
     static void WeldVertices(std::vector<Engine::Vec3>& vertices, std::vector<Engine::Color>& colors,
                              std::vector<std::uint32_t>& triangles, std::vector<Engine::Vec3>& normals);
 
+    /// The centre of a square of side `areaSize` at `waterLevel` around the camera, slid by up to half its
+    /// side towards where the camera looks.
+    static Engine::Vec3 GetRelativeToCameraAreaPos(const Engine::Camera& cam, float areaSize,
+                                                   float waterLevel);
+
     /// These belong to the editing tools, and do nothing in a game.
     static void SaveRenderTextureToFile(const Engine::Handle<Engine::RenderTarget>&,
                                         const std::string& /*path*/, Engine::TextureFormat,

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/reflection/Members.h"
+
+#include <string_view>
+
+namespace Base {
+
+/// A method and the object it is called on: none for a static method. Two delegates of one method are
+/// equal whatever their targets, which is how callers find a delegate again.
+///
+///     Delegate refresh = Delegate::Bind(Value::Of(hud), "Refresh");
+///     refresh.Invoke();
+struct Delegate {
+    Value target;
+    const Method* method = nullptr;
+
+    /// The public method of that name on the target's type. Throws `MissingMemberError`.
+    static Delegate Bind(const Value& target, std::string_view methodName);
+    /// The public static method of that name. Throws `MissingMemberError`.
+    static Delegate BindStatic(const Type& owner, std::string_view methodName);
+
+    Value Invoke(std::span<Value> arguments = {}) const;
+
+    bool SameMethod(const Delegate& other) const { return method == other.method; }
+};
+
+} // namespace Base

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Qor::Markup {
+
+/// The contracts between panels and their views.
+struct IMarkupUIContract {
+    /// What every panel view is.
+    class IView {
+    public:
+        virtual ~IView() = default;
+    };
+};
+
+} // namespace Qor::Markup
