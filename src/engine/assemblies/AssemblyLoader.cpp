@@ -76,7 +76,9 @@ void* OpenFromMemory(ByteView image, const std::string& name) {
         throw IoError::FromErrno("Cannot hold assembly " + name + " in memory", number);
     }
 
-    void* library = dlopen(fmt::format("/proc/self/fd/{}", descriptor).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Named by the process's number, not "self", so that a symbolizer that the process starts reads it too.
+    const std::string path = fmt::format("/proc/{}/fd/{}", getpid(), descriptor);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         close(descriptor);
         throw InvalidDataError(fmt::format("Assembly {} cannot be loaded: {}", name, dlerror()));
