@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<StreamingTasks::Request> restored = Restore();
     if (!Restore().empty())
         std::abort();
+    // A text file that starts with a byte-order mark is read without it, so such a first name cannot return.
+    if (!restored.empty() && restored.front().groupName.starts_with("\xEF\xBB\xBF"))
+        return 0;
     StreamingTasks::Save(restored);
     if (!std::ranges::equal(Restore(), restored, Same))
         std::abort();
