@@ -85,11 +85,21 @@ function(qor_add_benchmarks name)
     endif()
 endfunction()
 
-# The libFuzzer program fuzz_<name>.
+# The libFuzzer program fuzz_<name>, and the CTest case TEST that runs it for a few seconds with OPTIONS. The
+# case starts from the inputs in seeds/<name>/ beside the calling list, and keeps what it finds in the build tree.
 function(qor_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "TEST" "SOURCES;USES;OPTIONS" ${ARGN})
     if(QOR_FUZZERS)
-        qor_add_program(fuzz_${name} ${ARGN})
+        qor_add_program(fuzz_${name} SOURCES ${ARG_SOURCES} USES ${ARG_USES})
         target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+        set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+        file(MAKE_DIRECTORY ${corpus})
+        set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
+        if(NOT IS_DIRECTORY ${seeds})
+            set(seeds "")
+        endif()
+        add_test(NAME ${ARG_TEST} COMMAND fuzz_${name} -seed=1 -runs=20000 -max_total_time=20 ${ARG_OPTIONS}
+                                          ${corpus} ${seeds})
     endif()
 endfunction()
 

@@ -5,7 +5,7 @@
 using namespace Torsk;
 
 // Each line of the input is one expression. Run with -dict=fuzz/evaluator/words.dict, and with
-// -detect_leaks=0: `b.Tag = b` makes an object own itself, just as it would in C++.
+// ASAN_OPTIONS=detect_leaks=0: `b.Tag = b` makes an object own itself, just as it would in C++.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Context& context = Context::Create("", true);
     if (!Base::Assembly::Find("Demo"))
