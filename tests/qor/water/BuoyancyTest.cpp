@@ -96,6 +96,25 @@ TEST_F(BuoyancyTest, FollowsTheWaterAndKeepsItsLastForcesWithoutFreshHeights) {
     EXPECT_LT(Pose().Position().y, -6);
 }
 
+TEST_F(BuoyancyTest, LiftStopsGrowingAMetreDownAndTheAirDampsAFifth) {
+    crate->UseStaticBuoyancyParam = false;
+    crate->localRestrict = false;
+    crate->Drag = crate->AngularDrag = crate->Damper = 0;
+    const auto change = [&](Vec3 position, Vec3 velocity) {
+        Pose().SetPosition(position);
+        body->velocity = velocity;
+        Simulate(1);
+        const float before = body->velocity.y;
+        Simulate(1);
+        return body->velocity.y - before;
+    };
+    const float lift = 9.81f * 1000 / 450; // For a mass of 1.
+    EXPECT_NEAR(change({0, -5, 0}, {}), (lift - 9.81f) * 0.02f, 1e-3f);
+    crate->Damper = 0.5f;
+    // Each of the four voxels is damped by a fifth of v m Damper, and lifts nothing.
+    EXPECT_NEAR(change({0, 10, 0}, {0, -10, 0}), (4 * 0.2f * 0.5f * 10 - 9.81f) * 0.02f, 3e-3f);
+}
+
 TEST_F(BuoyancyTest, DrivesToATargetAndIsHeldThere) {
     crate->FloatToTarget({6, 9, -3});
     Simulate(1000);
