@@ -1,7 +1,9 @@
 #include "qor/log/LogItem.h"
 
 #include "base/Immortal.h"
+#include "qor/log/SpinMutex.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -10,11 +12,11 @@ namespace {
 
 struct Pool {
     struct Shelf {
-        std::vector<std::shared_ptr<LogItem>> idle;
+        std::deque<std::shared_ptr<LogItem>> idle; // Oldest first.
         std::size_t capacity = 1;
     };
 
-    std::mutex mutex;
+    SpinMutex mutex; // Met by every logging thread and every worker, for a moment each.
     std::map<std::size_t, Shelf> bySize;
 };
 
@@ -26,8 +28,9 @@ Pool& GetPool() {
 } // namespace
 
 void LogItem::Dispose(bool disposing) {
+    // This may be the item's end, when the pool is full: nothing may follow.
     if (disposing)
-        LogItemPool::Release(weak_from_this().lock());
+        LogItemPool::Release(m_Self ? std::move(m_Self) : weak_from_this().lock());
 }
 
 std::shared_ptr<LogItem> LogItemPool::Acquire(std::size_t itemCnt, std::size_t capacity) {
@@ -37,8 +40,8 @@ std::shared_ptr<LogItem> LogItemPool::Acquire(std::size_t itemCnt, std::size_t c
         Pool::Shelf& shelf = pool.bySize[itemCnt];
         shelf.capacity = capacity;
         if (!shelf.idle.empty()) {
-            std::shared_ptr<LogItem> item = std::move(shelf.idle.back());
-            shelf.idle.pop_back();
+            std::shared_ptr<LogItem> item = std::move(shelf.idle.front());
+            shelf.idle.pop_front();
             return item;
         }
     }
