@@ -25,6 +25,31 @@ Pool& GetPool() {
     return *pool;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("prfchw")))
+#endif
+void PrefetchForWrite(const void* address, std::size_t size) {
+    constexpr std::size_t LineSize = 64;
+    constexpr std::size_t Most = 4 * LineSize; // A text that was once long does not say how long the next is.
+    const auto* bytes = static_cast<const char*>(address);
+    for (std::size_t offset = 0; offset < std::min(size, Most); offset += LineSize)
+        __builtin_prefetch(bytes + offset, 1, 3);
+}
+
+/// Idle items are most likely cold by the time a burst of lines takes them, and reaching a value's text
+/// takes three dependent loads. Each step of the way is fetched one item ahead of the next, so that the
+/// item handed out next is in the cache.
+void PrefetchNext(const std::deque<std::shared_ptr<LogItem>>& idle) {
+    if (idle.size() > 2)
+        PrefetchForWrite(idle[2].get(), sizeof(LogItem));
+    if (idle.size() > 1)
+        PrefetchForWrite(idle[1]->Value().data(), idle[1]->Value().size() * sizeof(LogValue));
+    if (!idle.empty()) {
+        for (const LogValue& value : idle[0]->Value())
+            PrefetchForWrite(value.text.data(), value.text.capacity());
+    }
+}
+
 } // namespace
 
 void LogItem::Dispose(bool disposing) {
@@ -42,6 +67,7 @@ std::shared_ptr<LogItem> LogItemPool::Acquire(std::size_t itemCnt, std::size_t c
         if (!shelf.idle.empty()) {
             std::shared_ptr<LogItem> item = std::move(shelf.idle.front());
             shelf.idle.pop_front();
+            PrefetchNext(shelf.idle);
             return item;
         }
     }
