@@ -3,6 +3,7 @@
 #include "base/Immortal.h"
 #include "qor/log/SpinMutex.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -16,8 +17,11 @@ struct Pool {
         std::size_t capacity = 1;
     };
 
-    SpinMutex mutex; // Met by every logging thread and every worker, for a moment each.
-    std::map<std::size_t, Shelf> bySize;
+    SpinMutex mutex;            // Met by every logging thread and every worker, for a moment each.
+    std::array<Shelf, 8> small; // The sizes that the log uses, without a search.
+    std::map<std::size_t, Shelf> large;
+
+    Shelf& For(std::size_t itemCnt) { return itemCnt < small.size() ? small[itemCnt] : large[itemCnt]; }
 };
 
 Pool& GetPool() {
@@ -62,7 +66,7 @@ std::shared_ptr<LogItem> LogItemPool::Acquire(std::size_t itemCnt, std::size_t c
     Pool& pool = GetPool();
     {
         std::lock_guard lock(pool.mutex);
-        Pool::Shelf& shelf = pool.bySize[itemCnt];
+        Pool::Shelf& shelf = pool.For(itemCnt);
         shelf.capacity = capacity;
         if (!shelf.idle.empty()) {
             std::shared_ptr<LogItem> item = std::move(shelf.idle.front());
@@ -79,7 +83,7 @@ void LogItemPool::Release(std::shared_ptr<LogItem> item) {
         return;
     Pool& pool = GetPool();
     std::lock_guard lock(pool.mutex);
-    if (Pool::Shelf& shelf = pool.bySize[item->Value().size()]; shelf.idle.size() < shelf.capacity)
+    if (Pool::Shelf& shelf = pool.For(item->Value().size()); shelf.idle.size() < shelf.capacity)
         shelf.idle.push_back(std::move(item));
 }
 

@@ -31,7 +31,8 @@ struct LogArgument {
 /// storage.
 struct LogValue {
     void Assign(const LogArgument& argument) {
-        text = argument.text;
+        text.clear();
+        text.append(argument.text);
         object = argument.object;
     }
 
