@@ -5,11 +5,16 @@
 
 namespace Qor::Log {
 
-/// One appender's hold on a log item.
+/// One appender's hold on a log item that keeps itself alive while held (`LogItem::KeepSelf`).
 class HeldItem {
 public:
-    explicit HeldItem(std::shared_ptr<LogItem> item) : m_Item(std::move(item)) { m_Item->AddRef(); }
-    HeldItem(HeldItem&&) = default;
+    explicit HeldItem(const std::shared_ptr<LogItem>& item) : m_Item(item.get()) { m_Item->AddRef(); }
+    HeldItem(HeldItem&& other) noexcept : m_Item(std::exchange(other.m_Item, nullptr)) {}
+    /// The item given up is released when `other` goes.
+    HeldItem& operator=(HeldItem&& other) noexcept {
+        std::swap(m_Item, other.m_Item);
+        return *this;
+    }
     ~HeldItem() {
         if (m_Item)
             m_Item->Release();
@@ -18,7 +23,7 @@ public:
     const LogItem& operator*() const { return *m_Item; }
 
 private:
-    std::shared_ptr<LogItem> m_Item;
+    LogItem* m_Item;
 };
 
 /// An appender that queues log lines for its worker, up to the setting `MaxQueueSize`.

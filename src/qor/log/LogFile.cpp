@@ -56,6 +56,8 @@ void LogFile::OnContextChanged() {
 
 void LogFile::Destroy() {
     LineAppender::Destroy();
+    m_Batch.clear();
+    m_Written.clear();
     if (m_FragmentFile)
         m_FragmentFile->Close();
 }
@@ -66,24 +68,30 @@ void LogFile::WriteFileAction(const std::stop_token& stop) {
 
     while (m_Queue.WaitForSignal(stop)) {
         try {
-            while (!m_Queue.IsEmpty() && !stop.stop_requested())
+            while ((!m_Batch.empty() || !m_Queue.IsEmpty()) && !stop.stop_requested())
                 WriteBatch(stop);
         } catch (...) {
             ReportFailure();
         }
+        // Back to the pool only now, so as not to meet the loggers there while they are busy.
+        m_Written.clear();
     }
 }
 
 void LogFile::WriteBatch(const std::stop_token& stop) {
     File& writer = Require(m_FragmentFile->Writer(), "The log file");
-    for (int i = 0; i < BatchSize && !stop.stop_requested(); ++i) {
-        const std::optional<HeldItem> item = m_Queue.TryPop();
-        if (!item)
-            break;
+    if (m_Batch.empty())
+        m_Queue.TryPopSome(m_Batch, BatchSize);
+    // A line that fails to be written is lost; the others wait here for the next try.
+    while (!m_Batch.empty() && !stop.stop_requested()) {
+        HeldItem& item = m_Written.emplace_back(std::move(m_Batch.front()));
+        m_Batch.pop_front();
         m_Line.clear();
-        SerializeUtil::Serialize(m_Line, **item, true);
+        SerializeUtil::Serialize(m_Line, *item, true);
         writer.Write(m_Line);
         m_IsFailing = false;
+        if (m_Written.size() >= BatchSize)
+            m_Written.clear();
     }
     m_FragmentFile->Flush();
 }

@@ -61,6 +61,8 @@ private:
     // The worker's own, until it has stopped.
     std::optional<FragmentFile> m_FragmentFile;
     std::int32_t m_FragmentFileId = 0;
+    std::deque<HeldItem> m_Batch; // Taken from the queue and not yet written.
+    std::vector<HeldItem> m_Written;
     std::string m_Line;
     bool m_IsFailing = false;
 };

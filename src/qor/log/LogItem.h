@@ -31,7 +31,8 @@ struct LogArgument {
 /// storage.
 struct LogValue {
     void Assign(const LogArgument& argument) {
-        text = argument.text;
+        text.clear();
+        text.append(argument.text);
         object = argument.object;
     }
 
@@ -47,11 +48,21 @@ public:
 
     using RefCount::Dispose;
 
+    /// For the one who hands the item out, before the first hold: the item then keeps itself alive until its
+    /// last holder lets go, so that a holder needs only a plain pointer and touches no shared count.
+    const std::shared_ptr<LogItem>& KeepSelf(std::shared_ptr<LogItem> self) {
+        return m_Self = std::move(self);
+    }
+    /// Undoes `KeepSelf` for an item that nobody took.
+    std::shared_ptr<LogItem> DropSelf() { return std::move(m_Self); }
+
     /// When set, its text ends the line.
     std::shared_ptr<TStringBuilder> StringBuilder;
 
 private:
     void Dispose(bool disposing) override;
+
+    std::shared_ptr<LogItem> m_Self;
 };
 
 /// Idle log items, by their number of values. Safe on any thread.

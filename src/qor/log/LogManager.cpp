@@ -132,16 +132,20 @@ void LogManager::AddLogAppender(const std::string& name, bool enable) {
 }
 
 void LogManager::Append(LogLevel type, std::initializer_list<const LogArgument*> values) {
-    const std::shared_ptr<LogItem> item = LogItemPool::Acquire(values.size(), PooledItems);
+    std::shared_ptr<LogItem> acquired = LogItemPool::Acquire(values.size(), PooledItems);
+    LogItem& item = *acquired;
     for (std::size_t i = 0; i < values.size(); ++i)
-        item->Value()[i].Assign(*values.begin()[i]);
+        item.Value()[i].Assign(*values.begin()[i]);
 
     // Our own hold keeps a quick worker from pooling the item before the next appender has seen it.
-    item->AddRef();
+    const std::shared_ptr<LogItem>& handedOut = item.KeepSelf(std::move(acquired));
+    item.AddRef();
     bool accepted = false;
-    ForEachAppender([&](ILogAppender& appender) { accepted |= appender.Append(type, item); });
+    ForEachAppender([&](ILogAppender& appender) { accepted |= appender.Append(type, handedOut); });
     if (accepted)
-        item->Release();
+        item.Release();
+    else
+        item.DropSelf(); // Nobody took it, so it goes now rather than back to the pool.
 }
 
 void LogManager::AppendFile(const std::string& fileName) {

@@ -178,6 +178,7 @@ void LogIn(const std::shared_ptr<Login>& login, Request request) {
         EndPoint sender;
         answer.resize(login->socket.ReceiveFrom(answer, sender).CountOrThrow());
         const std::string expected = ToHex(Md5(AsBytes(request.challenge + request.secret)));
+        request.secret.clear(); // It has served, and need not travel on.
         if (AsText(answer) != expected)
             return; // Silent, as the tool expects; and the sender is never adopted.
         {
