@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace Base {
 namespace {
@@ -242,11 +243,18 @@ void Socket::SetSendTimeout(Duration limit) {
     SetOption(Number(), SOL_SOCKET, SO_SNDTIMEO, ToTimeout(limit));
 }
 
+// The requests of each family, rather than MCAST_JOIN_GROUP: a group_req holds a sockaddr_storage, whose
+// alignment differs between 32-bit and 64-bit programs, and qemu-arm does not translate it.
 void Socket::JoinMulticastGroup(const IpAddress& group) {
-    group_req request{};
-    EndPoint{group}.ToNative(request.gr_group);
-    SetOption(Number(), group.Version() == IpVersion::V4 ? IPPROTO_IP : IPPROTO_IPV6, MCAST_JOIN_GROUP,
-              request);
+    if (group.Version() == IpVersion::V4) {
+        ip_mreqn request{};
+        std::memcpy(&request.imr_multiaddr, group.View().data(), sizeof request.imr_multiaddr);
+        SetOption(Number(), IPPROTO_IP, IP_ADD_MEMBERSHIP, request);
+    } else {
+        ipv6_mreq request{};
+        std::memcpy(&request.ipv6mr_multiaddr, group.View().data(), sizeof request.ipv6mr_multiaddr);
+        SetOption(Number(), IPPROTO_IPV6, IPV6_JOIN_GROUP, request);
+    }
 }
 
 } // namespace Base
