@@ -1,5 +1,6 @@
 #include "Sample.h"
 #include "engine/graphics/Screen.h"
+#include "engine/gui/GuiLayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/elements/UiDocument.h"
 #include "qor/input/InputMgr.h"
@@ -55,7 +56,8 @@ class CameraControls final : public Component {
 
     /// The developer tools take their own taps.
     static bool IsOnDevTools(Vec2 position) {
-        return Ui::UiDocument::Pick({position.x, static_cast<float>(Screen::Size().y) - position.y}) != nullptr;
+        return GuiLayer::IsPointerOverGui() ||
+               Ui::UiDocument::Pick({position.x, static_cast<float>(Screen::Size().y) - position.y}) != nullptr;
     }
 
     float m_Yaw = 0;
