@@ -57,7 +57,8 @@ class CameraControls final : public Component {
     /// The developer tools take their own taps.
     static bool IsOnDevTools(Vec2 position) {
         return GuiLayer::IsPointerOverGui() ||
-               Ui::UiDocument::Pick({position.x, static_cast<float>(Screen::Size().y) - position.y}) != nullptr;
+               Ui::UiDocument::Pick({position.x, static_cast<float>(Screen::Size().y) - position.y}) !=
+                   nullptr;
     }
 
     float m_Yaw = 0;

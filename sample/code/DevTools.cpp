@@ -4,7 +4,6 @@
 #include "base/reflection/Registration.h"
 #include "base/text/Format.h"
 #include "base/text/Parse.h"
-#include "engine/console/ConsoleView.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Waits.h"
@@ -30,6 +29,7 @@
 using namespace Engine;
 using DebugConosle::DebugConsoleMain;
 using Qor::Gm::Runtime::GmSystem;
+namespace GMPanel = Qor::Gm::Runtime::GMPanel;
 
 namespace Sample {
 namespace {
@@ -113,7 +113,8 @@ Task<> Tap(Vec2 point) {
 
 std::shared_ptr<Ui::Element> FindButton(const Ui::Element& element, std::string_view text) {
     for (const auto& child : element.Children()) {
-        if (const auto button = std::dynamic_pointer_cast<Ui::Button>(child); button && button->Text() == text)
+        if (const auto button = std::dynamic_pointer_cast<Ui::Button>(child);
+            button && button->Text() == text)
             return child;
         if (auto found = FindButton(*child, text))
             return found;
@@ -128,6 +129,15 @@ Task<> TapElement(std::shared_ptr<Ui::Element> element) {
     co_await Tap(element->Area().Min() + element->Area().Size() / 2.0f);
 }
 
+/// One of the GM panels on screen.
+template <class View>
+std::shared_ptr<View> ViewOf() {
+    for (const auto& view : GmSystem::I().UiMgr()->Document()->Root()->Children())
+        if (auto match = std::dynamic_pointer_cast<View>(view))
+            return match;
+    throw Base::InvalidOperationError("The tour found a panel missing.");
+}
+
 Task<> TapMenuItem(std::string text) {
     co_await TapElement(FindButton(*GmSystem::I().UiMgr()->Document()->Root(), text));
 }
@@ -135,19 +145,16 @@ Task<> TapMenuItem(std::string text) {
 Task<> PlayTour(std::string stop) {
     co_await Frames(5);
     if (stop == "console") {
+        // Where the meter draws itself; its menu's columns are 300 pixels wide, from 100 pixels down.
         const Rect meter = DebugConosle::GUIHelper::RatioRect(0.28f, 0.01f, 0.2f, 0.07f);
         co_await Tap(meter.Min() + meter.Size() / 2.0f);
-        co_await Tap({150, 120});     // "Robot", the first folder of the meter's menu
+        co_await Tap({150, 120});       // "Robot", the first folder
         co_await Tap({300 + 150, 120}); // and its command
         co_return;
     }
     if (stop == "overlay")
         co_return;
-    std::shared_ptr<Ui::Element> overlayBox;
-    for (const auto& view : GmSystem::I().UiMgr()->Document()->Root()->Children())
-        if (const auto overlay = std::dynamic_pointer_cast<Qor::Gm::Runtime::GMPanel::GmKeyInfoView>(view))
-            overlayBox = overlay->Box();
-    co_await TapElement(overlayBox);
+    co_await TapElement(ViewOf<GMPanel::GmKeyInfoView>()->Box());
     if (stop == "menu") {
         co_await TapMenuItem("Time");
         co_return;
@@ -155,15 +162,12 @@ Task<> PlayTour(std::string stop) {
     co_await TapMenuItem("Sea");
     co_await TapMenuItem("Wind");
 
-    // The form pops up over the menu with the declared speed, which gives way to a gale.
-    std::shared_ptr<Qor::Gm::Runtime::GMPanel::GmItemParaBtn> form;
-    for (const auto& view : GmSystem::I().UiMgr()->Document()->Root()->Children())
-        if (auto match = std::dynamic_pointer_cast<Qor::Gm::Runtime::GMPanel::GmItemParaBtn>(view))
-            form = match;
-    if (!form)
-        throw Base::InvalidOperationError("The wind's form did not open.");
-    const auto speed = std::dynamic_pointer_cast<Ui::TextField>(
-        form->Find<Ui::ScrollView>("m_paraList")->ChildAt(0));
+    // The form pops up over the menu with the declared speed, which gives way to 12 metres a second.
+    const auto form = ViewOf<GMPanel::GmItemParaBtn>();
+    const auto fields = form->Find<Ui::ScrollView>("m_paraList");
+    const auto speed = fields ? std::dynamic_pointer_cast<Ui::TextField>(fields->ChildAt(0)) : nullptr;
+    if (!speed)
+        throw Base::InvalidOperationError("The wind's form has no speed field.");
     Ui::UiDocument::LayOutAll();
     co_await Tap(speed->EditArea().Min() + speed->EditArea().Size() / 2.0f);
     // A field takes one key in every other frame. The default is ASCII, a key a character.
