@@ -15,8 +15,8 @@ void Say(std::string_view line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
     // The log files keep it as well. A facade that copies its lines to the engine's log would print it twice.
-    if (!Qor::D::Log2DebugAlways())
-        Qor::D::I()->Log(line);
+    if (const Qor::D* log = Qor::D::I(); log && !Qor::D::Log2DebugAlways())
+        log->Log(line);
     // And the console's window, which the engine's log no longer reaches.
     if (DebugConsoleMain::HasSetup())
         if (const auto& view = DebugConsoleMain::GetInstance().ViewInstance())
