@@ -4,6 +4,7 @@
 #include "base/Error.h"
 #include "base/io/File.h"
 #include "engine/assets/Module.h"
+#include "engine/console/Module.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/graphics/Window.h"
 #include "qor/boot/Module.h"
 #include "qor/common/Module.h"
+#include "qor/devtools/gm/Module.h"
 #include "qor/evaluator/remote/Module.h"
 #include "qor/hotfix/Module.h"
 #include "qor/input/Module.h"
@@ -44,6 +46,8 @@ void RegisterModules() {
     Boot::RegisterModule();
     Ocq::RegisterModule();
     VertexAnimation::RegisterModule();
+    RegisterConsoleModule();
+    Qor::Gm::RegisterModule();
 }
 
 void RunLastFrameInto(const std::string& file) {

@@ -1,5 +1,4 @@
 #include "Sample.h"
-#include "engine/core/Log.h"
 #include "qor/resources/ResourceMgr.h"
 #include "qor/vertexanimation/AnimatorWrapper.h"
 
@@ -16,7 +15,7 @@ void SwitchCharacterState() {
     const Handle<AnimatorWrapper> robot = SceneObject::Find("Robot")->GetComponent<AnimatorWrapper>();
     const std::string state = robot->IsPlayingAnimation("Idle") ? "Wave" : "Idle";
     robot->Play(state, 0);
-    Log::Info("the robot plays " + state);
+    Say("the robot plays " + state);
 }
 
 } // namespace Sample

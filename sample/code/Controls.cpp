@@ -1,5 +1,8 @@
 #include "Sample.h"
+#include "engine/graphics/Screen.h"
+#include "engine/gui/GuiLayer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/elements/UiDocument.h"
 #include "qor/input/InputMgr.h"
 #include "qor/input/TouchManager.h"
 #include "qor/vibration/VibrationManager.h"
@@ -44,11 +47,18 @@ class CameraControls final : public Component {
             const Vec2 turn = DegreesPerPixel * (touch.position() - m_LastPosition);
             m_Yaw += turn.x;
             m_Pitch = std::clamp(m_Pitch - turn.y, 0.0f, 80.0f);
-        } else if (touch.state() == MapTouchState::Release) {
+        } else if (touch.state() == MapTouchState::Release && !IsOnDevTools(touch.touchPosition())) {
             SwitchCharacterState();
             VibrationManager::Play(0.05f, 1, 1);
         }
         m_LastPosition = touch.position();
+    }
+
+    /// The developer tools take their own taps.
+    static bool IsOnDevTools(Vec2 position) {
+        return GuiLayer::IsPointerOverGui() ||
+               Ui::UiDocument::Pick({position.x, static_cast<float>(Screen::Size().y) - position.y}) !=
+                   nullptr;
     }
 
     float m_Yaw = 0;

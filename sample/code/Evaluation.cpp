@@ -2,7 +2,6 @@
 #include "base/text/Format.h"
 #include "base/text/Parse.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "qor/evaluator/remote/EvaluationService.h"
 
 using namespace Engine;
@@ -14,5 +13,5 @@ void Sample::ServeEvaluationIfAsked() {
         return;
     const Handle<EvaluationService> service = EvaluationService::Run(*port, /*autoDetection*/ false);
     if (EvaluationService::Initialized())
-        Log::Info(Base::Format("evaluation service on port {0}", service->Port()));
+        Say(Base::Format("evaluation service on port {0}", service->Port()));
 }

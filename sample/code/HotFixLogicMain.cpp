@@ -1,4 +1,5 @@
 #include "Sample.h"
+#include "base/Error.h"
 #include "base/text/Parse.h"
 #include "engine/assemblies/AssemblyEntry.h"
 #include "engine/core/Application.h"
@@ -27,27 +28,28 @@ Task<> Play() {
     GameStateMgr::I().SwitchState(GameState::GS_Hotfix);
     const bool isOnline = co_await ConnectToServer();
     if (!isOnline) {
-        Log::Info("offline: no update and no streaming; playing what is on the device");
+        Say("offline: no update and no streaming; playing what is on the device");
     } else if (co_await UpdateContent()) {
         // Loaded code cannot be replaced, so the new version takes a new process.
-        Log::Info("restarting into the new version");
+        Say("restarting into the new version");
         Boot::Boot::ReBoot();
         co_return;
     }
 
     GameStateMgr::I().SwitchState(GameState::GS_Init);
-    Log::Info(Qor::ResourceMgr::LoadText("Assets/Sample/Main/Greeting.txt"));
+    Say(Qor::ResourceMgr::LoadText("Assets/Sample/Main/Greeting.txt"));
     ShowStage();
     ShowSea();
     ShowCharacter();
     StartControls();
+    StartDevTools();
     ServeEvaluationIfAsked();
 
     GameStateMgr::I().SwitchState(GameState::GS_Playing);
     if (isOnline)
         if (const Handle<Material> paint = co_await StreamHarbour())
             PaintCrate(paint);
-    Log::Info("sample ready");
+    Say("sample ready");
     co_await QuitIfAsked();
 }
 
@@ -55,7 +57,8 @@ Task<> PlayOrQuit() {
     try {
         co_await Play();
     } catch (...) {
-        Log::Exception();
+        // Not to the engine's log, which the console silences.
+        Say("error: " + Base::MessageOf());
         Application::RequestQuit(1);
     }
 }
@@ -68,7 +71,7 @@ namespace HotFix {
 class HotFixLogicMain {
 public:
     void Main() {
-        Log::Info(Base::Format("sample version {0}", SAMPLE_VERSION));
+        Say(Base::Format("sample version {0}", SAMPLE_VERSION));
         Qor::D::SetEnableGroup({"Global", "Boot"}); // Their lines go to the log file.
         StartDriver();
         PlayOrQuit().Forget();
@@ -81,4 +84,5 @@ QOR_ASSEMBLY("Sample", assembly) {
     assembly.Class<HotFix::HotFixLogicMain>("HotFix.HotFixLogicMain")
         .Constructor<>()
         .Method("Main", &HotFix::HotFixLogicMain::Main);
+    DeclareDevTools(assembly);
 }

@@ -4,7 +4,8 @@
 
 namespace Sample {
 
-/// A bar along the bottom of the screen, shown for as long as this object lives.
+/// A bar along the bottom of the screen, shown for as long as this object lives. It shows streaming, once the
+/// loading view with its own bar is gone.
 class ProgressBar {
 public:
     ProgressBar();

@@ -3,8 +3,18 @@
 #include "engine/core/Task.h"
 #include "engine/graphics/Material.h"
 
+#include <string_view>
+
+namespace Base {
+class Assembly;
+}
+
 /// The steps of the sample, a file each. HotFixLogicMain.cpp puts them in order.
 namespace Sample {
+
+/// Prints one of the sample's own lines, which the scripts and tests read. The engine's log is no place for
+/// them, since the debug console silences it.
+void Say(std::string_view line);
 
 /// Starts the framework's services and calls them every frame, which it leaves to the game.
 void StartDriver();
@@ -32,6 +42,14 @@ void SwitchCharacterState();
 
 /// A tap switches the robot's state and vibrates, a drag turns the camera, and the wheel zooms.
 void StartControls();
+
+/// Declares the commands, the switch and the overlay line that the developer tools show.
+void DeclareDevTools(Base::Assembly& assembly);
+
+/// Turns the GM menu on, and with a window the console and its frame-rate meter. Headless runs leave the
+/// console off, so that the engine's log still prints errors. The package setting `SampleTools` plays a
+/// short tour of the tools for pictures: "overlay", "menu", "form" or "console".
+void StartDevTools();
 
 /// For `scripts/run --eval-port`. The service has no login, so a shipped game must not start it.
 void ServeEvaluationIfAsked();

@@ -21,7 +21,7 @@ void ShowStage() {
 
 void PaintCrate(const Handle<Material>& paint) {
     SceneObject::Find("Crate")->GetComponent<MeshRenderer>()->materials = {paint};
-    Log::Info("the crate wears the harbour's paint");
+    Say("the crate wears the harbour's paint");
 }
 
 } // namespace Sample

@@ -1,6 +1,5 @@
 #include "ProgressBar.h"
 #include "Sample.h"
-#include "engine/core/Log.h"
 #include "qor/resources/ResourceMgr.h"
 #include "qor/resources/bundle/BundleSource.h"
 #include "qor/resources/streaming/StreamingManager.h"
@@ -17,7 +16,7 @@ Task<bool> Stream(std::string group) {
     if (StreamingManager::IsGroupReady(group))
         co_return true;
 
-    Log::Info("streaming " + group + " in the background");
+    Say("streaming " + group + " in the background");
     ProgressBar bar;
     const TaskSource<bool> outcome;
     StreamingManager::RegisterGroupRetrieveEvent(

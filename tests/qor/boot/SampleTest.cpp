@@ -65,6 +65,14 @@ TEST_F(SampleTest, UpdatesItselfOnceAndThenPlaysVersionTwoEvenOffline) {
     EXPECT_THAT(offline.output, AllOf(HasSubstr("offline"), HasSubstr("from the server")));
 }
 
+TEST_F(SampleTest, TapsAndKeysOpenItsWindFormAndSetTheWind) {
+    m_Game.Install({{"SampleFrames", "60"}, {"SampleTools", "form"}}); // offline
+    const CommandResult run = Play();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.output, AllOf(HasSubstr("the wind blows at 12 m/s towards 35°"), Not(HasSubstr("error")),
+                                  Not(HasSubstr("warning"))));
+}
+
 TEST_F(SampleTest, AnUpdateThatCannotBeLoadedFallsBackToThePackageUntilThePlayerGivesUp) {
     const std::pair<const char*, std::function<void()>> faults[] = {
         {"does not match its signature", [&] { m_Game.Publish(false); }},
