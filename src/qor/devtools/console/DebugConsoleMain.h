@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "qor/devtools/console/ConsoleComponent.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,10 +63,16 @@ public:
     }
     template <class T>
     bool RemoveConsoleComponent() {
-        const auto found = GetConsoleComponent<T>();
-        if (found)
-            std::erase(*m_Components, found);
-        return found != nullptr;
+        if (!m_Components)
+            return false;
+        // Only the first: a component added twice stays once.
+        const auto found = std::ranges::find_if(*m_Components, [](const auto& component) {
+            return std::dynamic_pointer_cast<T>(component) != nullptr;
+        });
+        if (found == m_Components->end())
+            return false;
+        m_Components->erase(found);
+        return true;
     }
 
     /// Registers each public static method of the type that carries a `DebugConsoleItemAttribute`, or one

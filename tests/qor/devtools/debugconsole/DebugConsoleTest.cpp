@@ -184,7 +184,9 @@ TEST_F(DebugConsoleTest, SetUpAndUninstallEachActOnceAndLeaveNothingRunningWhenO
     EXPECT_EQ(host.GetConsoleComponent<FpsDetector>(), nullptr);
     EXPECT_EQ(host.GetMainMenu(), nullptr);
     host.AddConsoleComponent(meter);
+    host.AddConsoleComponent(meter);
     EXPECT_TRUE(host.RemoveConsoleComponent<FpsDetector>());
+    EXPECT_TRUE(host.RemoveConsoleComponent<FpsDetector>()); // one removal takes one entry
     EXPECT_FALSE(host.RemoveConsoleComponent<FpsDetector>());
 }
 
