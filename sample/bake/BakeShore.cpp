@@ -18,6 +18,8 @@
 #include "qor/water/WaterSystem.h"
 #include "qor/water/shoreline/Oc_ShorelineWaves.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 
 using namespace Engine;
@@ -50,6 +52,10 @@ std::vector<Wave> LineWavesUp() {
                          .ScaleX = 14 + 3 * jitter,
                          .ScaleY = 3.6f + 1.2f * jitter,
                          .TimeOffset = std::fmod(0.9f * static_cast<float>(id) + 2 * jitter, 9.0f) * period});
+        // Where the coast is shaped anew, the waves must still stand in the surf, and inside the maps.
+        const float depth = -Sample::Coast::GroundAt(along, Sample::Coast::Bend(along) - Offshore);
+        if (depth < 0.5f || depth > 4)
+            throw std::runtime_error(fmt::format("A wave would stand in {0} m of water.", depth));
         // A wave's quad reaches at most its half diagonal from its centre.
         const Vec2 offset = Vec2(place.x, place.z) - Vec2(Sea::ShoreAreaCenter.x, Sea::ShoreAreaCenter.z);
         if (std::max(std::abs(offset.x), std::abs(offset.y)) + 12 > Sea::ShoreAreaSize / 2.0f)

@@ -105,7 +105,7 @@ Task<> RaiseShore(Handle<WaterSystem> water) {
     shore->WaterInstance = water;
     if (!co_await shore->RenderShorelineWavesWithFoam(SeaState::ShoreAreaSize, SeaState::ShoreAreaCenter,
                                                       water->WaterGUID())) {
-        Log::Warning("the shore has no waves");
+        Log::Error("the shore's waves are missing from the package");
         co_return;
     }
     const Handle<Camera> camera = SceneObject::Find("Camera")->GetComponent<Camera>();
