@@ -1,9 +1,8 @@
-// Writes the sample's sea into a folder: the frames of both wave slots over one loop, and the heights of the
-// surface that they make together, on which the crate floats. docs/formats.md has their forms.
-
-#include "BakeShore.h"
+// Writes the sample's sea into a folder: the frames of both wave slots over one loop, the heights of the
+// surface that they make together, on which the crate floats, and its shore. docs/formats.md has their forms.
 
 #include "../code/SeaState.h"
+#include "BakeShore.h"
 #include "base/io/File.h"
 #include "base/io/Path.h"
 #include "engine/core/Geometry.h"

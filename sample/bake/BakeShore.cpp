@@ -1,6 +1,6 @@
-// Writes the sample's shore into a folder, as the files that a game ships beside its package: the textures that
-// all shores share, and this water's wave list, the maps of where its waves cover the sea, and the depths under
-// them, seen from above the coast. docs/formats.md has their forms.
+// Writes the sample's shore into a folder, as the files that a game ships beside its package: the textures
+// that all shores share, and this water's wave list, the maps of where its waves cover the sea, and the
+// depths under them, seen from above the coast. docs/formats.md has their forms.
 
 #include "BakeShore.h"
 
@@ -31,8 +31,8 @@ namespace {
 using Wave = Oc_ShorelineWaves::ShorelineWaveInfo;
 
 constexpr float FirstWave = 10, LastWave = 250; // Metres along the coast.
-constexpr float WaveSpacing = 10.5f;             // Narrower than a wave, so that neighbours overlap.
-constexpr float Offshore = 10;                   // From the waterline to a wave's centre.
+constexpr float WaveSpacing = 10.5f;            // Narrower than a wave, so that neighbours overlap.
+constexpr float Offshore = 10;                  // From the waterline to a wave's centre.
 
 /// A wave a few metres out, facing the beach, at each step along it. Their runs start a little later from
 /// one to the next, as when a swell meets the coast at an angle.
@@ -42,8 +42,8 @@ std::vector<Wave> LineWavesUp() {
     for (float along = FirstWave; along <= LastWave; along += WaveSpacing) {
         const int id = static_cast<int>(waves.size());
         const Vec3 place = Sample::Coast::WorldPlace(along, Sample::Coast::Bend(along) - Offshore);
-        const Vec3 inland = glm::normalize(Sample::Coast::Inland -
-                                           Sample::Coast::Along * Sample::Coast::BendSlope(along));
+        const Vec3 inland =
+            glm::normalize(Sample::Coast::Inland - Sample::Coast::Along * Sample::Coast::BendSlope(along));
         const float jitter = std::sin(static_cast<float>(id) * 12.9898f) * 0.5f + 0.5f;
         waves.push_back({.ID = id,
                          .PositionX = place.x,

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-/// The coast beside the sample's sea: a sand beach that shelves into the water and dunes behind it, running off
-/// to the right of the camera. The game draws it; the build looks down on it for the depths under the shore and
-/// lines the breaking waves up along it, so both read the ground from here.
+/// The coast beside the sample's sea: a sand beach that shelves into the water and dunes behind it, running
+/// off ahead and to the right of the camera. The game draws it; the build looks down on it for the depths
+/// under the shore and lines the breaking waves up along it, so both read the ground from here.
 namespace Sample::Coast {
 
 using Engine::Vec2;
@@ -18,8 +18,8 @@ inline constexpr Vec3 Inland{0.9402f, 0, 0.3406f};
 inline constexpr Vec3 Along{-0.3406f, 0, 0.9402f};
 /// A point of the straight line that the waterline winds about.
 inline constexpr Vec3 Origin{32, 0, 20};
-/// The stretch of the line, in metres from `Origin`, over which the ground stands; past its ends it sinks below
-/// the sea, so that the land ends in points rather than edges.
+/// The stretch of the line, in metres from `Origin`, over which the ground stands; past its ends it sinks
+/// below the sea, so that the land ends in points rather than edges.
 inline constexpr float FirstAlong = -260, LastAlong = 700;
 
 inline float Smooth(float from, float to, float x) {
@@ -72,20 +72,25 @@ inline Engine::MeshData Mesh() {
             const float y = height(along, inland);
             mesh.positions.push_back(WorldPlace(along, inland) + Vec3(0, y, 0));
             constexpr float Step = 0.5f;
-            const float slopeAlong = (height(along + Step, inland) - height(along - Step, inland)) / (2 * Step);
+            const float slopeAlong =
+                (height(along + Step, inland) - height(along - Step, inland)) / (2 * Step);
             const float slopeInland =
                 (height(along, inland + Step) - height(along, inland - Step)) / (2 * Step);
             mesh.normals.push_back(glm::normalize(Vec3(0, 1, 0) - Along * slopeAlong - Inland * slopeInland));
             const Vec3 wet(0.52f, 0.45f, 0.34f), dry(0.86f, 0.78f, 0.6f), grass(0.42f, 0.5f, 0.27f);
-            const Vec3 color = glm::mix(glm::mix(wet, dry, Smooth(-0.2f, 0.9f, y)), grass, Smooth(3.2f, 5, y));
+            const Vec3 color =
+                glm::mix(glm::mix(wet, dry, Smooth(-0.2f, 0.9f, y)), grass, Smooth(3.2f, 5, y));
             mesh.colors.push_back(Engine::Color(color.r, color.g, color.b));
         }
     // Seen from above, inland is to the right and along is up, so these turn clockwise, facing up.
-    const auto at = [](int row, int column) { return static_cast<std::uint32_t>(row * (Columns + 1) + column); };
+    const auto at = [](int row, int column) {
+        return static_cast<std::uint32_t>(row * (Columns + 1) + column);
+    };
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column)
-            for (const std::uint32_t index : {at(row, column), at(row, column + 1), at(row + 1, column),
-                                              at(row + 1, column), at(row, column + 1), at(row + 1, column + 1)})
+            for (const std::uint32_t index :
+                 {at(row, column), at(row, column + 1), at(row + 1, column), at(row + 1, column),
+                  at(row, column + 1), at(row + 1, column + 1)})
                 mesh.indices.push_back(index);
     return mesh;
 }
