@@ -1,7 +1,8 @@
-// Writes the sample's sea into a folder: the frames of both wave slots over one loop, and the heights of the
-// surface that they make together, on which the crate floats. docs/formats.md has their forms.
+// Writes the sample's sea into a folder: the frames of both wave slots over one loop, the heights of the
+// surface that they make together, on which the crate floats, and its shore. docs/formats.md has their forms.
 
 #include "../code/SeaState.h"
+#include "BakeShore.h"
 #include "base/io/File.h"
 #include "base/io/Path.h"
 #include "engine/core/Geometry.h"
@@ -162,6 +163,7 @@ int main(int count, char** arguments) try {
     RegisterGraphicsModule();
     Ocq::RegisterModule();
     Bake(arguments[1]);
+    BakeShore(arguments[1]);
     Base::WriteAtomically(std::string(arguments[1]) + "/sea.done", std::string_view("baked\n"));
 } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';

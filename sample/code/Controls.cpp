@@ -61,9 +61,9 @@ class CameraControls final : public Component {
                    nullptr;
     }
 
-    float m_Yaw = 0;
-    float m_Pitch = 12;
-    float m_Distance = 4;
+    float m_Yaw = 8;
+    float m_Pitch = 15;
+    float m_Distance = 8;
     int m_Finger = -1; ///< A finger that joined another is not followed.
     Vec2 m_LastPosition;
     bool m_IsDrag = false;

@@ -32,8 +32,8 @@ Engine::Task<Engine::Handle<Engine::Material>> StreamHarbour();
 void ShowStage();
 void PaintCrate(const Engine::Handle<Engine::Material>& paint);
 
-/// Puts the stage on a sea whose waves and heights the build baked, with a pier. The crate floats on it, and
-/// stirs ripples into it.
+/// Puts the stage on a sea whose waves and heights the build baked, with a pier, off a beach on which the
+/// build's shore waves break. The crate floats on it, and stirs ripples into it.
 void ShowSea();
 
 /// Puts a robot with baked animation beside the crate. Its two states are idling and waving.

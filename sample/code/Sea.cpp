@@ -1,5 +1,7 @@
+#include "Coast.h"
 #include "Sample.h"
 #include "SeaState.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -9,6 +11,7 @@
 #include "qor/water/buoyancy/Oc_Buoyancy.h"
 #include "qor/water/dynamic/Oc_DynamicWaves.h"
 #include "qor/water/dynamic/Oc_InteractWithWater.h"
+#include "qor/water/shoreline/Oc_ShorelineWaves.h"
 
 using namespace Engine;
 using namespace Ocq;
@@ -21,6 +24,8 @@ namespace {
 constexpr int RippleArea = 24;
 constexpr int RipplePixelsPerMeter = 24;
 constexpr float RippleSpeed = 0.35f;
+// The foam's detail: at 1, the finest level shown is the second, which keeps the nearest waves light to draw.
+constexpr int FoamQuality = 1;
 
 /// Plays the waves that the build baked, and answers heights from the same bake.
 Handle<WaterSystem> MakeWater(const Handle<SceneObject>& stage) {
@@ -37,6 +42,7 @@ Handle<WaterSystem> MakeWater(const Handle<SceneObject>& stage) {
     water->FPS = SeaState::FPS;
     water->LoopDuration = SeaState::LoopDuration;
     water->StaticHeightMapPath = SeaState::HeightsName;
+    water->SetWaterGUID(std::string(SeaState::ShoreGuid));
     return water;
 }
 
@@ -82,6 +88,33 @@ void FloatCrate(const Handle<SceneObject>& stage, const Handle<WaterSystem>& wat
     crate->SetActive(true);
 }
 
+/// The land that the shore's depths were baked from, so its waves break where it rises out of the sea.
+void BuildCoast(const Handle<SceneObject>& stage) {
+    const Handle<SceneObject> coast = SceneObject::Create("Coast");
+    coast->SetParent(stage);
+    const Handle<MeshRenderer> renderer = coast->AddComponent<MeshRenderer>();
+    renderer->mesh = Create<Mesh>(Coast::Mesh());
+    renderer->materials = {Create<Material>(Shader::Find("Lit"))};
+}
+
+/// Reads the waves that the build laid along the coast, and chooses their foam's detail in every frame.
+Task<> RaiseShore(Handle<WaterSystem> water) {
+    const Handle<SceneObject> holder = SceneObject::Create("Shore");
+    holder->SetParent(water->Owner());
+    const Handle<Oc_ShorelineWaves> shore = holder->AddComponent<Oc_ShorelineWaves>();
+    shore->WaterInstance = water;
+    if (!co_await shore->RenderShorelineWavesWithFoam(SeaState::ShoreAreaSize, SeaState::ShoreAreaCenter,
+                                                      water->WaterGUID())) {
+        Log::Error("the shore's waves are missing from the package");
+        co_return;
+    }
+    const Handle<Camera> camera = SceneObject::Find("Camera")->GetComponent<Camera>();
+    FrameUpdateRegistry::RegisterUpdate(shore, [=](float) {
+        if (shore && camera)
+            shore->UpdateLodLevels(camera->GetTransform().Position(), FoamQuality, true, true);
+    });
+}
+
 /// The robot stands on it, out of the water.
 void BuildPier(const Handle<SceneObject>& stage) {
     const Handle<SceneObject> pier = SceneObject::Create("Pier");
@@ -103,6 +136,8 @@ void ShowSea() {
     StartRipples(water);
     FloatCrate(stage, water);
     BuildPier(stage);
+    BuildCoast(stage);
+    RaiseShore(water).Forget();
 }
 
 } // namespace Sample

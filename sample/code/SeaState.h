@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <string_view>
 
 /// The sample's sea, which the build bakes and the game plays. Both read these, so that the crate rides the
@@ -17,5 +19,10 @@ inline constexpr float LoopDuration = 4;
 inline constexpr int Frames = static_cast<int>(FPS * LoopDuration);
 inline constexpr int HeightCells = 128; // Along each side of the larger tile.
 inline constexpr std::string_view HeightsName = "SampleSea";
+
+/// The water's name for its shore files, and the square that their maps cover, which holds every wave.
+inline constexpr std::string_view ShoreGuid = "SampleSea";
+inline constexpr int ShoreAreaSize = 256; // Metres, at two texels a metre.
+inline constexpr Engine::Vec3 ShoreAreaCenter{-16, 0, 136};
 
 } // namespace Sample::SeaState
