@@ -89,7 +89,8 @@ TEST_F(WaterTest, DrawsInEveryWindBandAndLeaksNothing) {
     std::vector<std::int64_t> alive;
     for (int round = 0; round < 2; ++round) {
         Step();
-        for (auto [wind, first, second] : {std::tuple{2.5f, true, false},
+        for (auto [wind, first, second] : {std::tuple{6.0f, true, true},
+                                           {2.5f, true, false},
                                            {4, false, true},
                                            {12, true, true},
                                            {2.5f, true, false},
@@ -100,6 +101,8 @@ TEST_F(WaterTest, DrawsInEveryWindBandAndLeaksNothing) {
             EXPECT_LT(below.r, 0.5f) << wind;
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_1"), first);
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_2"), second);
+            if (wind == 2.5f) // The first slot makes the foam now, also when it was made without.
+                EXPECT_TRUE(water->fft_lod1()->FoamTexture1);
             const std::int64_t made = Gpu::GetStatistics().objectsMade;
             DrawFrame();
             EXPECT_EQ(Gpu::GetStatistics().objectsMade, made);
