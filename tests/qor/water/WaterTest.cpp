@@ -8,6 +8,7 @@
 #include "qor/water/WaterSystem.h"
 #include "qor/water/meshes/Oc_MeshGenerator.h"
 #include "qor/water/support/Oc_Extensions.h"
+#include "qor/water/support/Ocq_CoreUtils.h"
 #include "qor/water/support/TemporaryRenderTexture.h"
 #include "qor/water/support/WaterAssets.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
@@ -88,7 +89,8 @@ TEST_F(WaterTest, DrawsInEveryWindBandAndLeaksNothing) {
     std::vector<std::int64_t> alive;
     for (int round = 0; round < 2; ++round) {
         Step();
-        for (auto [wind, first, second] : {std::tuple{2.5f, true, false},
+        for (auto [wind, first, second] : {std::tuple{6.0f, true, true},
+                                           {2.5f, true, false},
                                            {4, false, true},
                                            {12, true, true},
                                            {2.5f, true, false},
@@ -99,6 +101,8 @@ TEST_F(WaterTest, DrawsInEveryWindBandAndLeaksNothing) {
             EXPECT_LT(below.r, 0.5f) << wind;
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_1"), first);
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_2"), second);
+            if (wind == 2.5f) // The first slot makes the foam now, also when it was made without.
+                EXPECT_TRUE(water->fft_lod1()->FoamTexture1);
             const std::int64_t made = Gpu::GetStatistics().objectsMade;
             DrawFrame();
             EXPECT_EQ(Gpu::GetStatistics().objectsMade, made);
@@ -141,6 +145,35 @@ TEST_F(WaterTest, AMissingBakedLevelNeitherStopsTheClockNorReloadsTheOther) {
     Step(9);
     EXPECT_EQ(assets->loads, 10);
     EXPECT_NEAR(water->WaveTime(), 10 / 30.0f, 1e-5f);
+}
+
+TEST_F(WaterTest, ALoaderStopsWhenItsLevelGoesRealtime) {
+    water->isRealtime = false;
+    water->WindSpeed = 4;
+    StepUntil([&] { return assets->loads > 0; });
+    water->isRealtime = true;
+    Step();
+    const int loaded = assets->loads;
+    Step(4);
+    EXPECT_LT(loaded, 10);
+    EXPECT_EQ(assets->loads, loaded);
+}
+
+TEST_F(WaterTest, BuildingKeepsOtherChildrenAndEarlyMaterials) {
+    const auto stale = SceneObject::Create("TemporaryWaterResources");
+    const auto other = SceneObject::Create("Lamp");
+    for (const auto& child : {other, stale})
+        child->SetParent(water->Owner(), Keep::LocalPose);
+    const auto early = Ocq_CoreUtils::CreateMaterial("Pelagord/Water/ComputeFoam");
+    auto gone = Ocq_CoreUtils::CreateMaterial("Pelagord/Water/ComputeFoam");
+    water->AddMaterialToWaterRendering(early);
+    water->AddMaterialToWaterRendering(gone);
+    DestroyNow(gone);
+    StepUntil([&] { return static_cast<bool>(water->WaterMaterial()); });
+    Step();
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(other);
+    EXPECT_THAT(water->GetWaterRenderingMaterials(), testing::ElementsAre(early, water->WaterMaterial()));
 }
 
 TEST_F(WaterTest, AnswersHeightsFromABakedSetThatIsReadOnce) {
