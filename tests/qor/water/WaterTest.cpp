@@ -213,6 +213,35 @@ TEST_F(WaterTest, TheOceanHasNoCracks) {
     EXPECT_NEAR(Bounds::Around(mesh.positions).Max().x, 2036.36f, 0.01f);
 }
 
+TEST_F(WaterTest, TheBoxIsAGridWithARimWallsAndAFloor) {
+    const MeshData& mesh = Oc_MeshGenerator::GenerateFinitePlane(12, {10, 4, 10})->Data();
+    ASSERT_EQ(mesh.indices.size(), (144 * 2 + 48 * 2 + 48 * 2) * 3u);
+    float top = 0, floor = 0;
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                   c = mesh.positions[mesh.indices[i + 2]];
+        const float area = glm::length(glm::cross(b - a, c - a)) / 2;
+        if (a.y == 0 && b.y == 0 && c.y == 0)
+            top += area;
+        else if (a.y == -4 && b.y == -4 && c.y == -4)
+            floor += area;
+    }
+    // The cells along the near side each carry a strip of floor across the whole box.
+    EXPECT_NEAR(top, 100, 1e-3f);
+    EXPECT_NEAR(floor, 100 + 36 * 100 / 144.0f, 1e-3f);
+
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 at = mesh.positions[i];
+        const bool isEdge = std::max(std::abs(at.x), std::abs(at.z)) > 4.95f;
+        const Color expected = at.y < 0 ? WaterVertexColors::Underside
+                               : isEdge ? WaterVertexColors::Rim
+                                        : WaterVertexColors::Surface;
+        ASSERT_EQ(mesh.colors[i], expected) << i;
+        if (at.y < 0) // Walls face out, and the floor down.
+            EXPECT_GT(glm::dot(mesh.normals[i], Vec3(at.x, at.y == -4 ? -10 : 0, at.z)), 0) << i;
+    }
+}
+
 TEST_F(WaterTest, ARiverComesFromItsFileAndSurvivesARebuild) {
     m_Package.Write("streaming-assets/WaterSystemData/Splines/a/SplineData.txt",
                     R"({"Splines": [{"SplinePoints": [
