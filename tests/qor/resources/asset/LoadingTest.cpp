@@ -38,6 +38,11 @@ TEST_F(LoadingTest, EverySpellingAndEveryWayOfWaitingSharesOneHandle) {
     EXPECT_EQ(blocking->Text(), "Once");
     EXPECT_EQ(called, blocking);
     EXPECT_EQ(Await(awaited), blocking);
+    // Each request polls the asset on its own, once a frame, and announces itself at the poll that finds it
+    // done. The first request's announcement can therefore come a frame after its awaited task: when the
+    // bundle opens before its first poll, that poll starts the read and the task's own poll may find it
+    // finished. The asset is done by now, so the next frame's poll announces it.
+    Step();
     EXPECT_EQ(ResourceMgr::AssetCount(), 1);
     EXPECT_EQ(References("Story"), 3);
     EXPECT_THAT(misses, ElementsAre("Story true 1"));
