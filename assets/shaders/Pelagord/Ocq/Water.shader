@@ -66,7 +66,9 @@ void main() {
     float sun = 1.0;
 #endif
 
-    vec3 color = BodyLight(uv, v_Position, toGround, lean, ScatteredLight(normal, toEye, v_Rest.y, sun));
+    vec2 calm = CalmLean(v_Rest.xz) * isTop + shore.lean * isTop;
+    vec3 calmNormal = normalize(v_Normal + vec3(calm.x, 0, calm.y));
+    vec3 color = BodyLight(uv, v_Position, toGround, lean, ScatteredLight(calmNormal, toEye, v_Rest.y, sun));
     color = AddReflection(color, normal, toEye, roughness) + SunGlint(normal, toEye, roughness) * sun;
 
     float foam = CrestFoam(v_Rest.xz, WaveFoam(v_Rest.xz), v_Rest.y, range / viewRange) + EdgeFoam(abs(toGround.y));
