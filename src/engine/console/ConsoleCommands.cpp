@@ -66,24 +66,25 @@ std::string ConsoleCommands::Description(std::string_view name) {
     return found == Commands().end() ? std::string() : found->second.description;
 }
 
-bool ConsoleCommands::Run(std::span<const std::string> words) {
+ConsoleCommands::Outcome ConsoleCommands::Run(std::span<const std::string> words) {
     if (words.empty())
-        return false;
+        return {};
+    const auto refuse = [](std::string problem) {
+        Log::Warning(problem);
+        return Outcome{false, LogLevel::Warning, std::move(problem)};
+    };
     const auto found = Commands().find(words.front());
-    if (found == Commands().end()) {
-        Log::Warning(fmt::format("There is no console command \"{}\".", words.front()));
-        return false;
-    }
+    if (found == Commands().end())
+        return refuse(fmt::format("There is no console command \"{}\".", words.front()));
     // A copy: the command may register or replace commands, this one too.
     const Command command = found->second;
     const Base::Method& method = *command.method;
     const std::span arguments = words.subspan(1);
     if (arguments.size() < RequiredCount(method) || arguments.size() > method.parameters.size()) {
         const std::size_t required = RequiredCount(method);
-        Log::Warning(fmt::format("The console command \"{}\" takes {}{} arguments, not {}.", words.front(),
-                                 required == method.parameters.size() ? "" : fmt::format("{} to ", required),
-                                 method.parameters.size(), arguments.size()));
-        return false;
+        return refuse(fmt::format("The console command \"{}\" takes {}{} arguments, not {}.", words.front(),
+                                  required == method.parameters.size() ? "" : fmt::format("{} to ", required),
+                                  method.parameters.size(), arguments.size()));
     }
 
     std::vector<Base::Value> values;
@@ -92,9 +93,8 @@ bool ConsoleCommands::Run(std::span<const std::string> words) {
         try {
             values.push_back(Base::FromText(*parameter.type, arguments[i]));
         } catch (const std::exception& error) {
-            Log::Warning(fmt::format("The console command \"{}\" cannot take \"{}\" as its {}: {}",
-                                     words.front(), arguments[i], parameter.name, error.what()));
-            return false;
+            return refuse(fmt::format("The console command \"{}\" cannot take \"{}\" as its {}: {}",
+                                      words.front(), arguments[i], parameter.name, error.what()));
         }
     }
     for (std::size_t i = arguments.size(); i < method.parameters.size(); ++i)
@@ -102,16 +102,20 @@ bool ConsoleCommands::Run(std::span<const std::string> words) {
 
     try {
         const Base::Value result = method.Invoke(command.target, values);
-        if (result.Is<std::string>())
-            Log::Info(result.As<std::string>());
-        return true;
+        if (!result.Is<std::string>())
+            return {true};
+        std::string text = result.As<std::string>();
+        Log::Info(text);
+        return {true, LogLevel::Log, std::move(text)};
     } catch (...) {
+        // In the words that the log's own listeners get, so that a window fed by both shows it once.
+        const Base::ErrorReport report = Base::Describe(std::current_exception());
         Log::Exception();
-        return false;
+        return {false, LogLevel::Exception, report.kind + ": " + report.message};
     }
 }
 
-bool ConsoleCommands::RunLine(std::string_view line) {
+ConsoleCommands::Outcome ConsoleCommands::RunLine(std::string_view line) {
     return Run(Base::Split(line, ' '));
 }
 

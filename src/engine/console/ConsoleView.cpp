@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace Engine {
@@ -52,10 +53,30 @@ void ConsoleView::Submit(const std::string& line) {
     AddLine(LogLevel::Log, "> " + line);
     // The command may destroy this view: keep what is needed first.
     const auto submit = onSubmit;
-    if (submit)
+    if (submit) {
         submit(line);
-    else
-        ConsoleCommands::RunLine(line);
+        return;
+    }
+    const Handle<ConsoleView> self(this);
+    const ConsoleCommands::Outcome outcome = ConsoleCommands::RunLine(line);
+    if (self)
+        Report(outcome);
+}
+
+void ConsoleView::Report(const ConsoleCommands::Outcome& outcome) {
+    if (outcome.text.empty())
+        return;
+    // The log hands lines over as they are written, so one that it brought for this run is still waiting.
+    bool isBrought = false;
+    if (m_Inbox) {
+        const std::lock_guard lock(m_Inbox->mutex);
+        isBrought = std::ranges::any_of(m_Inbox->lines, [&](const Line& line) {
+            return line.level == outcome.level && line.text == outcome.text;
+        });
+    }
+    TakeArrivals();
+    if (!isBrought)
+        AddLine(outcome.level, outcome.text);
 }
 
 void ConsoleView::OnEnable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/console/ConsoleCommands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -26,7 +27,8 @@ public:
     /// The oldest lines go beyond this many.
     std::int32_t maxLines = 300;
 
-    /// Runs a submitted line; when empty, `ConsoleCommands::RunLine` does.
+    /// Runs a submitted line; when empty, `ConsoleCommands::RunLine` does and the view reports its outcome.
+    /// One that runs the line itself reports the outcome to the view.
     std::function<void(const std::string&)> onSubmit;
 
     /// What the log window holds, oldest first, with the lines of other threads that have arrived.
@@ -35,6 +37,9 @@ public:
 
     /// Runs a line as if it had been typed and submitted.
     void Submit(const std::string& line);
+    /// Shows the outcome's line, unless the log has just brought the same line: with the log silenced, this
+    /// is how a mistake on the command line still shows.
+    void Report(const ConsoleCommands::Outcome& outcome);
 
 private:
     struct Inbox;

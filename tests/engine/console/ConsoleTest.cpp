@@ -1,4 +1,5 @@
 #include "base/Error.h"
+#include "base/ScopeExit.h"
 #include "base/io/File.h"
 #include "base/reflection/Registration.h"
 #include "engine/console/ConsoleCommands.h"
@@ -82,10 +83,11 @@ TEST_F(ConsoleTest, CommandsRunByNameWithTheirArgumentsReadAsTheParametersWant) 
     EXPECT_TRUE(ConsoleCommands::RunLine("add 2 40"));
     EXPECT_TRUE(ConsoleCommands::RunLine("say ab"));
     EXPECT_TRUE(ConsoleCommands::RunLine("say ab 3"));
+    EXPECT_EQ(ConsoleCommands::RunLine("say ab 3").text, "ababab");
     EXPECT_TRUE(ConsoleCommands::RunLine("bump 5"));
     EXPECT_TRUE(ConsoleCommands::RunLine("bump -2"));
     EXPECT_THAT(Cheats::calls, ElementsAre("add 42"));
-    EXPECT_THAT(TakeMessages(), ElementsAre("abab", "ababab"));
+    EXPECT_THAT(TakeMessages(), ElementsAre("abab", "ababab", "ababab"));
     ASSERT_FALSE(watched.expired());
     EXPECT_EQ(watched.lock()->count, 3);
     EXPECT_EQ(ConsoleCommands::Description("bump"), "Bumps");
@@ -114,11 +116,17 @@ TEST_F(ConsoleTest, EachMistakeGivesOneClearLineAndTheConsoleGoesOn) {
     };
     for (const auto& [line, says] : cases) {
         SCOPED_TRACE(line);
-        EXPECT_FALSE(ConsoleCommands::RunLine(line));
-        EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(says)));
+        const ConsoleCommands::Outcome outcome = ConsoleCommands::RunLine(line);
+        EXPECT_FALSE(outcome);
+        EXPECT_EQ(outcome.level, LogLevel::Warning);
+        EXPECT_THAT(TakeMessages(), ElementsAre(outcome.text));
+        EXPECT_THAT(outcome.text, HasSubstr(says));
     }
-    EXPECT_FALSE(ConsoleCommands::RunLine("fail"));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("out of ammo")));
+    const ConsoleCommands::Outcome failed = ConsoleCommands::RunLine("fail");
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.level, LogLevel::Exception);
+    EXPECT_THAT(failed.text, HasSubstr("out of ammo"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(failed.text));
     // A command that goes on after it returns fails on its own, and that is logged too.
     ConsoleCommands::RegisterStaticCommand("later", "", "FailLater", CheatsType());
     EXPECT_TRUE(ConsoleCommands::RunLine("later"));
@@ -173,6 +181,53 @@ TEST_F(ConsoleTest, TheViewShowsLogLinesAndRunsWhatIsTypedWhileItsCanvasIsOn) {
     EXPECT_FALSE(GuiLayer::Drawing().IsEmpty());
     EXPECT_EQ(view->Lines().back().text, "while hidden");
     TakeMessages();
+}
+
+/// Takes the engine's log and passes nothing on, as a host that silences it does.
+class SilentHandler final : public LogHandler {
+public:
+    void Write(LogLevel, std::string_view, const Handle<Object>&) override {}
+    void WriteException(std::exception_ptr, const Handle<Object>&) override {}
+};
+
+TEST_F(ConsoleTest, TheViewShowsWhatEachSubmittedLineCameToOnceWhetherTheLogReachesItOrNot) {
+    ConsoleCommands::RegisterStaticCommand("add", "", "Add", CheatsType());
+    ConsoleCommands::RegisterStaticCommand("say", "", "Repeat", CheatsType());
+    ConsoleCommands::RegisterStaticCommand("fail", "", "Fail", CheatsType());
+    const auto object = SceneObject::Create("Console");
+    object->AddComponent<Canvas>();
+    const auto view = object->AddComponent<ConsoleView>();
+    const Base::ScopeExit restore([real = Log::Handler()] { Log::SetHandler(real); });
+    const struct {
+        std::string line, says;
+        LogLevel level;
+    } cases[] = {
+        {"nothing", "no console command \"nothing\"", LogLevel::Warning},
+        {"add 1", "takes 2 arguments, not 1", LogLevel::Warning},
+        {"fail", "out of ammo", LogLevel::Exception},
+        {"say ab", "abab", LogLevel::Log},
+    };
+    for (const bool isSilenced : {false, true}) {
+        if (isSilenced)
+            Log::SetHandler(std::make_shared<SilentHandler>());
+        for (const auto& [line, says, level] : cases) {
+            SCOPED_TRACE(line + (isSilenced ? " silenced" : ""));
+            const std::size_t before = view->Lines().size();
+            view->Submit(line);
+            const auto& lines = view->Lines();
+            ASSERT_EQ(lines.size(), before + 2);
+            EXPECT_EQ(lines[before].text, "> " + line);
+            EXPECT_EQ(lines.back().level, level);
+            EXPECT_THAT(lines.back().text, HasSubstr(says));
+        }
+        // A command that ran and said nothing adds no line, and the console goes on.
+        const std::size_t before = view->Lines().size();
+        view->Submit("add 1 2");
+        EXPECT_EQ(view->Lines().size(), before + 1);
+    }
+    EXPECT_THAT(Cheats::calls, ElementsAre("add 3", "add 3"));
+    TakeMessages();
+    TakeErrors();
 }
 
 } // namespace

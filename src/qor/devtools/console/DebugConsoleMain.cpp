@@ -143,7 +143,12 @@ void DebugConsoleMain::ExecuteCommand(std::string_view command) {
         words.resize(1);
         words.push_back(rest);
     }
-    Engine::ConsoleCommands::Run(words);
+    const Engine::ConsoleCommands::Outcome outcome = Engine::ConsoleCommands::Run(words);
+    // The engine's log is silenced while the host runs, so its view hears of the outcome from here. The
+    // command may have uninstalled the console or made another host.
+    if (const auto& current = State().instance; current && current->m_View)
+        for (const auto& view : current->m_View->GetComponentsInSubtree<Engine::ConsoleView>())
+            view->Report(outcome);
 }
 
 bool DebugConsoleMain::LogOrSend(const std::string& message) {

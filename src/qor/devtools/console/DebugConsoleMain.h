@@ -81,7 +81,7 @@ public:
     void RegisterCommands(const Base::Type& type);
 
     /// Runs a line cut at each blank. A command marked as taking a list string gets all of the line after its
-    /// name as one argument.
+    /// name as one argument. The console's window shows what went wrong, or the text the command answered.
     static void ExecuteCommand(std::string_view command);
 
     /// Sends the message to the remote log console when it is enabled, and answers whether it did.

@@ -49,6 +49,7 @@ struct GameCommands {
         calls.push_back("tell [" + a + "] [" + b + "] [" + c + "]");
     }
     static void kill(std::string who) { calls.push_back("kill " + who); }
+    static void explode() { throw Base::InvalidDataError("boom"); }
     void heal() { calls.emplace_back("heal"); }
 };
 
@@ -71,6 +72,8 @@ void RegisterCommands() {
         .StaticMethod("tell", &GameCommands::tell, {"a", "b", "c"})
         .With<Item>("Tells three words")
         .StaticMethod("kill", &GameCommands::kill, {"who"})
+        .With<Item>()
+        .StaticMethod("explode", &GameCommands::explode)
         .With<Item>()
         .Method("heal", &GameCommands::heal)
         .With<Item>();
@@ -138,6 +141,55 @@ TEST_F(DebugConsoleTest, ACommandLineJoinsItsWordsOnlyForAListStringCommand) {
     EXPECT_THAT(GameCommands::calls, ElementsAre());
     EXPECT_TRUE(ConsoleCommands::Contains("closeDebugMask")); // Through a derived attribute.
     EXPECT_EQ(ConsoleCommands::Description("tell"), "Tells three words");
+}
+
+TEST_F(DebugConsoleTest, WithTheEngineLogSilencedTheWindowStillSaysWhatWentWrongAndTheToolsGoOn) {
+    DebugConsoleMain& host = SetUpHost();
+    ASSERT_TRUE(host.ViewInstance());
+    const auto view = host.ViewInstance()->GetComponent<ConsoleView>();
+    ASSERT_TRUE(view);
+    Step();
+    const struct {
+        std::string line, says;
+        LogLevel level;
+    } cases[] = {
+        {"nothing here", "no console command \"nothing\"", LogLevel::Warning},
+        {"kill", "takes 1 arguments, not 0", LogLevel::Warning},
+        {"explode", "boom", LogLevel::Exception},
+    };
+    for (const bool isTyped : {true, false})
+        for (const auto& [line, says, level] : cases) {
+            SCOPED_TRACE(line + (isTyped ? " typed" : " run"));
+            const std::size_t before = view->Lines().size();
+            if (isTyped)
+                view->Submit(line);
+            else
+                DebugConsoleMain::ExecuteCommand(line);
+            const auto& lines = view->Lines();
+            ASSERT_EQ(lines.size(), before + (isTyped ? 2 : 1));
+            EXPECT_EQ(lines.back().level, level);
+            EXPECT_THAT(lines.back().text, HasSubstr(says));
+            DebugConsoleMain::ExecuteCommand("kill " + std::to_string(before));
+            EXPECT_EQ(GameCommands::calls.back(), "kill " + std::to_string(before));
+        }
+
+    // Typed for real into the input line at the foot of the screen, and then the meter's menu still works.
+    Click(200, Height - 36);
+    SDL_Event typed{.text = {.type = SDL_TEXTINPUT}};
+    std::snprintf(typed.text.text, sizeof(typed.text.text), "kill");
+    Window::Deliver(typed);
+    Step();
+    Window::Deliver({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_RETURN}}});
+    Step(2);
+    EXPECT_EQ(view->Lines().end()[-2].text, "> kill");
+    EXPECT_THAT(view->Lines().back().text, HasSubstr("takes 1 arguments, not 0"));
+    host.AddConsoleComponent(std::make_shared<FpsDetector>());
+    Step();
+    const Rect meter = GUIHelper::RatioRect(0.28f, 0.01f, 0.2f, 0.07f);
+    Click(static_cast<int>(meter.x + meter.width / 2), static_cast<int>(meter.y + meter.height / 2));
+    EXPECT_EQ(GameCommands::calls.back(), "open");
+    // Nothing of it went through the engine's log.
+    EXPECT_THAT(TakeMessages(), ElementsAre());
 }
 
 TEST_F(DebugConsoleTest, SetUpAndUninstallEachActOnceAndLeaveNothingRunningWhenOff) {
