@@ -5,6 +5,7 @@
 #include "base/io/Path.h"
 #include "base/reflection/Registration.h"
 #include "engine/graphics/Draw.h"
+#include "engine/physics/Finite.h"
 #include "qor/water/WaterSystem.h"
 #include "qor/water/flow/FlowMapsFolder.h"
 #include "qor/water/support/Oc_Extensions.h"
@@ -38,10 +39,6 @@ struct BrushIds {
 const BrushIds& Ids() {
     static const BrushIds ids;
     return ids;
-}
-
-bool IsFinite(Vec3 value) {
-    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
 }
 
 } // namespace
