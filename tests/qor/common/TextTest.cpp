@@ -119,6 +119,9 @@ TEST_F(FormattingTest, BuilderCutsFractionsAndDoubles) {
     TStringBuilder builder(10);
     builder.Append(2.05f, 3, false).Append(' ').Append(2.05f).Append(' ').Append(2.0f);
     EXPECT_EQ(builder.Capacity(), 16);
+    EXPECT_EQ(TStringBuilder(-1).Capacity(), 16);
+    EXPECT_EQ(TStringBuilderCache::Acquire(-1)->Capacity(), 16);
+    EXPECT_THROW(TStringBuilder("a", 0, 1, -1), OutOfRangeError);
     builder.Append(" ").Append(-0.0019f).Append(" ").Append(12345678.0f).Append(true).Append(INFINITY);
     EXPECT_EQ(builder.ToString(), "2.050 2.05 2.000 -0.001 12345678trueInfinity");
     EXPECT_EQ(builder.Capacity(), 64);

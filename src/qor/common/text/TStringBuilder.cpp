@@ -53,8 +53,9 @@ TStringBuilder& AppendFixedPoint(TStringBuilder& builder, T value, std::uint32_t
 
 TStringBuilder::TStringBuilder(int capacity) : TStringBuilder({}, capacity) {}
 
+// Only the form that takes a stretch refuses a negative capacity; the others take the minimum for it.
 TStringBuilder::TStringBuilder(std::string_view value, int capacity)
-    : TStringBuilder(value, 0, CheckedLength(value.size()), capacity) {}
+    : TStringBuilder(value, 0, CheckedLength(value.size()), std::max(capacity, DefaultCapacity)) {}
 
 TStringBuilder::TStringBuilder(std::string_view value, int startIndex, int length, int capacity)
     : m_Capacity(std::max({DefaultCapacity, capacity, length})) {
