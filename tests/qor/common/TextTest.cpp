@@ -122,6 +122,7 @@ TEST_F(FormattingTest, BuilderCutsFractionsAndDoubles) {
     EXPECT_EQ(TStringBuilder(-1).Capacity(), 16);
     EXPECT_EQ(TStringBuilderCache::Acquire(-1)->Capacity(), 16);
     EXPECT_THROW(TStringBuilder("a", 0, 1, -1), OutOfRangeError);
+    EXPECT_EQ(TStringBuilder(std::string(15, '.')).Append(7).Capacity(), 32);
     builder.Append(" ").Append(-0.0019f).Append(" ").Append(12345678.0f).Append(true).Append(INFINITY);
     EXPECT_EQ(builder.ToString(), "2.050 2.05 2.000 -0.001 12345678trueInfinity");
     EXPECT_EQ(builder.Capacity(), 64);

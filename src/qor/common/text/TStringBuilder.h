@@ -43,10 +43,16 @@ public:
 
     template <std::integral T>
     TStringBuilder& Append(T value) {
-        if constexpr (std::same_as<T, bool>)
+        if constexpr (std::same_as<T, bool>) {
             return Append(value ? "true" : "false");
-        else
-            return Append(NumberText(+value).View());
+        } else {
+            // A number asks for room for a sign whether it has one or not, so that the capacity grows at the
+            // same appends whatever the sign.
+            const NumberText text(+value);
+            const std::string_view digits = text.View();
+            EnsureCapacity(Size() + static_cast<int>(digits.size()) + (digits.front() == '-' ? 0 : 1));
+            return Append(digits);
+        }
     }
 
     /// Up to `precision` fraction digits, as far as the type's significant digits reach; further ones are cut
