@@ -5,6 +5,7 @@
 #include "qor/common/scheduling/LoopNode.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace Qor {
@@ -35,7 +36,7 @@ public:
         const Busy busy(*this);
         m_UpperBound += isNew ? 1 : 0;
         Retire(node);
-        node.SetValue(listener, std::move(action), true);
+        node.SetValue(listener, MakeHandler(std::move(action)), true);
         return entry->second;
     }
 
@@ -138,12 +139,20 @@ protected:
         }
     }
 
+    /// The handlers, side by side in blocks that stay put: a pass over the nodes then reads them in order.
+    /// First, so that it outlives every handler.
+    std::pmr::unsynchronized_pool_resource m_HandlerMemory;
     std::vector<TNode> m_Queue = std::vector<TNode>(QueueInitLength);
     int m_UpperBound = 0; ///< The occupied nodes, with those that are marked as not in use.
     bool m_NeedResync = false;
 
 private:
     int Length() const { return static_cast<int>(m_Queue.size()); }
+
+    HandlerPtr<TAction> MakeHandler(TAction action) {
+        std::pmr::polymorphic_allocator<TAction> allocator(&m_HandlerMemory);
+        return HandlerPtr<TAction>(allocator.template new_object<TAction>(std::move(action)), {&m_HandlerMemory});
+    }
 
     void Retire(TNode& node) {
         if (node.Action)
@@ -156,7 +165,7 @@ private:
     }
 
     std::unordered_map<Listener, int> m_ListenerToIndex;
-    std::vector<std::unique_ptr<TAction>> m_Retired;
+    std::vector<HandlerPtr<TAction>> m_Retired;
     int m_BusyDepth = 0;
 };
 

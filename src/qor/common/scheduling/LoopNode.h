@@ -2,19 +2,33 @@
 
 #include "qor/common/scheduling/Listener.h"
 
+#include <memory>
+#include <memory_resource>
+
 namespace Qor {
+
+/// Gives a handler back to the memory of the list that made it.
+template <class TAction>
+struct HandlerDeleter {
+    void operator()(TAction* action) const { std::pmr::polymorphic_allocator<TAction>(Memory).delete_object(action); }
+
+    std::pmr::memory_resource* Memory = nullptr;
+};
+
+template <class TAction>
+using HandlerPtr = std::unique_ptr<TAction, HandlerDeleter<TAction>>;
 
 /// One listener's place in a `LoopActionController`.
 template <class TAction>
 struct LoopNode {
-    void SetValue(const Qor::Listener& newListener, TAction newAction, bool isUsing) {
-        Action = std::make_unique<TAction>(std::move(newAction));
+    void SetValue(const Qor::Listener& newListener, HandlerPtr<TAction> newAction, bool isUsing) {
+        Action = std::move(newAction);
         IsUsing = isUsing;
         Listener = newListener;
     }
 
     /// Apart from the node, so that a handler stays where it is while the array grows under it.
-    std::unique_ptr<TAction> Action;
+    HandlerPtr<TAction> Action;
     bool IsUsing = false;
     Qor::Listener Listener;
 };

@@ -7,10 +7,12 @@ using Engine::Clock;
 namespace Qor {
 
 void DeltaTimeUpdateController::Perform() {
-    PerformAll([this](int nodeIndex) { InvokeAction(nodeIndex); });
+    // Read once for the pass: as a member it would be read again after every handler, which might change it.
+    PerformAll([this, deltaTime = DeltaTime](int nodeIndex) { Invoke(nodeIndex, deltaTime); });
 }
 
-void LoopNodeInterval::SetValue(const Qor::Listener& newListener, UpdateHandler newAction, bool isUsing) {
+void LoopNodeInterval::SetValue(const Qor::Listener& newListener, HandlerPtr<UpdateHandler> newAction,
+                                bool isUsing) {
     LoopNode::SetValue(newListener, std::move(newAction), isUsing);
     LastUpdateTime = Clock::Time();
 }

@@ -13,7 +13,8 @@ public:
     float DeltaTime = 0;
 
 private:
-    void InvokeAction(int nodeIndex) override { (*m_Queue[nodeIndex].Action)(DeltaTime); }
+    void InvokeAction(int nodeIndex) override { Invoke(nodeIndex, DeltaTime); }
+    void Invoke(int nodeIndex, float deltaTime) { (*m_Queue[nodeIndex].Action)(deltaTime); }
 };
 
 /// Calls every handler with a weight and a label.
@@ -27,7 +28,7 @@ private:
 };
 
 struct LoopNodeInterval : LoopNode<UpdateHandler> {
-    void SetValue(const Qor::Listener& newListener, UpdateHandler newAction, bool isUsing);
+    void SetValue(const Qor::Listener& newListener, HandlerPtr<UpdateHandler> newAction, bool isUsing);
 
     double LastUpdateTime = 0;
 };
