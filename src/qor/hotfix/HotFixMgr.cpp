@@ -3,6 +3,7 @@
 #include "base/collections/OrderedMap.h"
 #include "base/crypto/Ed25519.h"
 #include "base/io/File.h"
+#include "base/io/Path.h"
 #include "engine/assemblies/AssemblyLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Waits.h"
@@ -128,6 +129,13 @@ void LoadMetadata(const std::string& aot) {
             NameOf(result));
 }
 
+/// The names come from the configuration, which an update can replace; they must not lead out of the folder.
+bool StaysInFolder(std::string_view relative) {
+    while (relative.starts_with('/'))
+        relative.remove_prefix(1);
+    return StaysBelowFolder(relative);
+}
+
 const Assembly* FindLoaded(std::string_view name) {
     const Assembly* const* entry = GetState().loadedDll.Find(name);
     return entry ? *entry : nullptr;
@@ -194,13 +202,19 @@ void HotFixMgr::CallMain(const Assembly& assembly) {
 }
 
 bool HotFixMgr::GetLocalDllPath(std::string_view suffix, std::string_view dllName, std::string& path) {
-    path = Application::Facts().persistentDataPath + ReplaceAll(suffix, "Assets", "") +
-           ReplaceAll(dllName, ".dll", "") + AssemblyEnding;
-    if (!FileExists(path)) {
-        path.clear();
+    path.clear();
+    const std::string relative =
+        ReplaceAll(suffix, "Assets", "") + ReplaceAll(dllName, ".dll", "") + AssemblyEnding;
+    if (!StaysInFolder(relative)) {
+        Log::Error(
+            fmt::format("The local copy of {} would lie outside the persistent data folder.", dllName));
         return false;
     }
+    const std::string local = Application::Facts().persistentDataPath + relative;
+    if (!FileExists(local))
+        return false;
     Log::Info(fmt::format("loading raw dll {} hotfix ...", dllName));
+    path = local;
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     /// What the entry class's constructor throws reaches the caller; what `Main` throws is logged.
     static void CallMain(const Base::Assembly& assembly);
 
-    /// Whether the persistent data folder has its own copy of the file; `path` is empty when not.
+    /// Whether the persistent data folder has its own copy of the file; `path` is empty when not. Names that
+    /// would lead out of the folder are logged, and have none.
     static bool GetLocalDllPath(std::string_view suffix, std::string_view dllName, std::string& path);
 
     /// The configured names, without ".dll".

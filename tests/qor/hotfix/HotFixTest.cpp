@@ -150,6 +150,29 @@ TEST_F(HotFixTest, ASignedOverrideWinsAndATamperedOneIsPassedOver) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("local copy of Beta is refused")));
 }
 
+TEST_F(HotFixTest, ALocalCopyIsLookedForOnlyBelowThePersistentFolder) {
+    Application::Facts().persistentDataPath = m_Data / "data";
+    const std::string inside = m_Data.Write("data/Domain/Alpha.dll.bytes", "");
+    m_Data.Write("Domain/Alpha.dll.bytes", ""); // Beside the persistent folder.
+    const struct {
+        const char* suffix;
+        const char* name;
+        bool isFound;
+    } cases[] = {
+        {"Assets/Domain/", "Alpha.dll", true},
+        {"Assets/../Domain/", "Alpha", false},
+        {"Assets/Domain/", "../../Domain/Alpha", false},
+    };
+    for (const auto& [suffix, name, isFound] : cases) {
+        SCOPED_TRACE(std::string(suffix) + name);
+        std::string path = "stale";
+        EXPECT_EQ(HotFixMgr::GetLocalDllPath(suffix, name, path), isFound);
+        EXPECT_EQ(path, isFound ? inside : "");
+    }
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("outside the persistent"), HasSubstr("outside the persistent")));
+}
+
 TEST_F(HotFixTest, MissingMetadataOrAThrowingConstructorEndsThePass) {
     Application::Facts().settings["FailAt"] = "Alpha constructed";
     Config().HotupdateDllNames = {"Alpha", "Beta"};
