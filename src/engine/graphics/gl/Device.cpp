@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace Engine {
@@ -23,6 +24,10 @@ struct Device {
 constinit Device device;
 
 bool StartVideo(bool isShown) {
+    // With no display to show a window on, and no driver named, the drivers need not be tried: one of them
+    // would complain on standard error, where the complaint reads like the game's own.
+    if (isShown && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return false;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!isShown)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
