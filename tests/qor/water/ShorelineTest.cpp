@@ -302,6 +302,33 @@ TEST_F(ShorelineTest, AReleasedShoreShowsNoWavesAndKeepsTheStoredOnes) {
     EXPECT_EQ(written.At("ShorelineWaves").AsArray().at(0).At("PositionX").AsDouble(), 10.25);
 }
 
+TEST_F(ShorelineTest, AShoreDestroyedWhileItReadsItsFilesReadsNoMoreOfThem) {
+    WriteWaves("a", ThreeWaves);
+    const std::vector<std::pair<std::string_view, std::function<bool(const Oc_ShorelineWaves&)>>> moments{
+        {"the wave list", [](const Oc_ShorelineWaves&) { return true; }},
+        {"the shared textures",
+         [](const Oc_ShorelineWaves& read) {
+             return read.StatushorelineDataLoadStatus() == Status::Initialized;
+         }},
+        {"the depth record", [](const Oc_ShorelineWaves& read) { return bool(read.VAT_Mesh_Lod[0]); }},
+    };
+    for (const auto& [moment, isReached] : moments) {
+        SCOPED_TRACE(moment);
+        BakeFiles("a", 64);
+        const Handle<Oc_ShorelineWaves> doomed = MakeShore();
+        Task<bool> render = doomed->RenderShorelineWavesWithFoam(64, {}, "a");
+        StepUntil([&] { return render.IsDone() || isReached(*doomed); });
+        ASSERT_FALSE(render.IsDone());
+        DestroyNow(doomed->Owner());
+        // Any map that it went on to read would now be reported missing.
+        for (const auto& entry : std::filesystem::directory_iterator(Folder("a")))
+            if (entry.path().extension() == ".gz")
+                std::filesystem::remove(entry.path());
+        EXPECT_FALSE(Await(std::move(render)));
+        EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+    }
+}
+
 TEST_F(ShorelineTest, MissingAndDamagedFilesAreReportedAndTheRestServes) {
     WriteWaves("a", ThreeWaves);
     Base::DeleteFile(Folder("") + "VAT_Position.gz");
