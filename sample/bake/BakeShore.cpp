@@ -4,15 +4,13 @@
 
 #include "BakeShore.h"
 
-#include "../../tests/qor/water/ShoreFixtures.h"
 #include "../code/Coast.h"
 #include "../code/SeaState.h"
-#include "base/archive/Gzip.h"
+#include "ShoreTextures.h"
 #include "base/io/File.h"
 #include "base/io/Path.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/graphics/GraphicsFiles.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "qor/water/WaterSystem.h"
@@ -25,6 +23,7 @@
 using namespace Engine;
 using namespace Ocq;
 namespace Sea = Sample::SeaState;
+namespace ShoreTextures = Sample::ShoreTextures;
 
 namespace {
 
@@ -75,16 +74,12 @@ T Run(Task<T> task) {
     return task.Result();
 }
 
-void Save(const TemporaryRenderTexture& target, const std::string& path, TextureFormat format) {
-    Base::WriteAtomically(path + ".gz", Base::GzipCompress(EncodeRawTexture(*target.Get(), format)));
-}
-
 } // namespace
 
 void BakeShore(const std::string& folder) {
     Application::Facts().streamingAssetsPath = folder + "/package/streaming-assets";
     const std::string root = Application::Facts().streamingAssetsPath + "/WaterSystemData";
-    ShoreFixtures::WriteSharedTextures(root);
+    ShoreTextures::Write(root);
     const std::string guid(Sea::ShoreGuid);
     Base::CreateFolders(root + "/ShorelineMaps/" + guid);
 
@@ -106,11 +101,11 @@ void BakeShore(const std::string& folder) {
     Run(shore->BakeWavesToTexture(Sea::ShoreAreaSize, Sea::ShoreAreaCenter, 1, {}, guid));
 
     const std::string own = root + "/ShorelineMaps/" + guid + "/";
-    Save(shore->WaveRT1, own + "Oc_Shoreline1_UV_Angle_Alpha", TextureFormat::Rgba16F);
-    Save(shore->WaveRT2, own + "Oc_Shoreline2_UV_Angle_Alpha", TextureFormat::Rgba16F);
-    Save(shore->DataRT1, own + "Oc_BakedWaves1_TimeOffset_Scale", TextureFormat::Rg16F);
-    Save(shore->DataRT2, own + "Oc_BakedWaves2_TimeOffset_Scale", TextureFormat::Rg16F);
-    Save(shore->DepthRT, own + "Oc_Shoreline_Depth", TextureFormat::R32F);
+    ShoreTextures::Save(*shore->WaveRT1.Get(), own + "Oc_Shoreline1_UV_Angle_Alpha", TextureFormat::Rgba16F);
+    ShoreTextures::Save(*shore->WaveRT2.Get(), own + "Oc_Shoreline2_UV_Angle_Alpha", TextureFormat::Rgba16F);
+    ShoreTextures::Save(*shore->DataRT1.Get(), own + "Oc_BakedWaves1_TimeOffset_Scale", TextureFormat::Rg16F);
+    ShoreTextures::Save(*shore->DataRT2.Get(), own + "Oc_BakedWaves2_TimeOffset_Scale", TextureFormat::Rg16F);
+    ShoreTextures::Save(*shore->DepthRT.Get(), own + "Oc_Shoreline_Depth", TextureFormat::R32F);
     Oc_WaterOrthoDepth::SaveDepthDataToFile(shore->DepthParams, own + "Oc_Shoreline_DepthData");
     for (const Handle<SceneObject>& made : {shore->Owner(), water->Owner(), coast})
         DestroyNow(made);

@@ -1,9 +1,8 @@
-#include "ShoreFixtures.h"
+#include "bake/ShoreTextures.h"
 #include "base/Error.h"
 #include "base/archive/Gzip.h"
 #include "base/io/File.h"
 #include "base/json/Json.h"
-#include "engine/graphics/GraphicsFiles.h"
 #include "engine/graphics/Lighting.h"
 #include "qor/water/Module.h"
 #include "qor/water/WaterSystem.h"
@@ -23,7 +22,7 @@ using Status = Oc_ShorelineWaves::Status;
 struct ShorelineTest : Testing::GraphicsTest {
     ShorelineTest() {
         Ocq::RegisterModule();
-        ShoreFixtures::WriteSharedTextures(root);
+        Sample::ShoreTextures::Write(root);
         camera = Place<Camera>({0, 40, -60}, {35, 0, 0});
         water = Place<WaterSystem>();
         water->FFT_SimulationSize = FFT_GPU::SizeSetting::Size_32;
@@ -51,8 +50,7 @@ struct ShorelineTest : Testing::GraphicsTest {
         Await(baker->BakeWavesToTexture(areaSize, {}, 1, {}, std::string(guid)));
         const auto save = [&](const TemporaryRenderTexture& target, std::string_view name,
                               TextureFormat format) {
-            Base::WriteAtomically(Folder(guid) + "/" + std::string(name) + ".gz",
-                                  Base::GzipCompress(EncodeRawTexture(*target.Get(), format)));
+            Sample::ShoreTextures::Save(*target.Get(), Folder(guid) + "/" + std::string(name), format);
         };
         save(baker->WaveRT1, "Oc_Shoreline1_UV_Angle_Alpha", TextureFormat::Rgba16F);
         save(baker->WaveRT2, "Oc_Shoreline2_UV_Angle_Alpha", TextureFormat::Rgba16F);
@@ -302,6 +300,33 @@ TEST_F(ShorelineTest, AReleasedShoreShowsNoWavesAndKeepsTheStoredOnes) {
                                            "ScaleY", "ScaleZ", "TimeOffset", "DefaultScaleX", "DefaultScaleY",
                                            "DefaultScaleZ"));
     EXPECT_EQ(written.At("ShorelineWaves").AsArray().at(0).At("PositionX").AsDouble(), 10.25);
+}
+
+TEST_F(ShorelineTest, AShoreDestroyedWhileItReadsItsFilesReadsNoMoreOfThem) {
+    WriteWaves("a", ThreeWaves);
+    const std::vector<std::pair<std::string_view, std::function<bool(const Oc_ShorelineWaves&)>>> moments{
+        {"the wave list", [](const Oc_ShorelineWaves&) { return true; }},
+        {"the shared textures",
+         [](const Oc_ShorelineWaves& read) {
+             return read.StatushorelineDataLoadStatus() == Status::Initialized;
+         }},
+        {"the depth record", [](const Oc_ShorelineWaves& read) { return bool(read.VAT_Mesh_Lod[0]); }},
+    };
+    for (const auto& [moment, isReached] : moments) {
+        SCOPED_TRACE(moment);
+        BakeFiles("a", 64);
+        const Handle<Oc_ShorelineWaves> doomed = MakeShore();
+        Task<bool> render = doomed->RenderShorelineWavesWithFoam(64, {}, "a");
+        StepUntil([&] { return render.IsDone() || isReached(*doomed); });
+        ASSERT_FALSE(render.IsDone());
+        DestroyNow(doomed->Owner());
+        // Any map that it went on to read would now be reported missing.
+        for (const auto& entry : std::filesystem::directory_iterator(Folder("a")))
+            if (entry.path().extension() == ".gz")
+                std::filesystem::remove(entry.path());
+        EXPECT_FALSE(Await(std::move(render)));
+        EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+    }
 }
 
 TEST_F(ShorelineTest, MissingAndDamagedFilesAreReportedAndTheRestServes) {

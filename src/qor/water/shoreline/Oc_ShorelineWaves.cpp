@@ -50,8 +50,9 @@ struct TextureFile {
     TextureWrap wrap;
 };
 
-/// Reads those of `files` that are not set yet. Nothing changes, and what was read is destroyed, when
-/// `isGone` says that the component was released or destroyed meanwhile. Those that are found are set.
+/// Reads those of `files` that are not set yet; the fields must be alive when it is called. Nothing changes,
+/// and what was read is destroyed, when `isGone` says that the component was released or destroyed meanwhile.
+/// Those that are found are set.
 Task<bool> ReadMissing(std::vector<TextureFile> files, std::string folder, std::function<bool()> isGone) {
     std::vector<Handle<Texture>> textures;
     for (const TextureFile& file : files) // The fields may be gone after the first wait.
@@ -189,6 +190,8 @@ Task<> Oc_ShorelineWaves::InitializeShorelineResources(std::string GUID) {
         co_return;
     std::shared_ptr<OrthoDepthParams> params = co_await Oc_Extensions::DeserializeFromFile<OrthoDepthParams>(
         Base::CombinePath(*folder, Shoreline::DepthData));
+    if (isGone()) // The maps' fields went with the component.
+        co_return;
     const bool isRead = co_await ReadMissing({{&WaveMap1, Shoreline::WaveMap1, Bilinear, Clamp},
                                               {&WaveMap2, Shoreline::WaveMap2, Bilinear, Clamp},
                                               {&WaveDataMap1, Shoreline::WaveDataMap1, Point, Clamp},

@@ -1,4 +1,4 @@
-#include "ShoreFixtures.h"
+#include "ShoreTextures.h"
 
 #include "base/archive/Gzip.h"
 #include "base/io/File.h"
@@ -9,7 +9,7 @@
 
 using namespace Engine;
 
-namespace ShoreFixtures {
+namespace Sample::ShoreTextures {
 namespace {
 
 constexpr int Tile = 20;
@@ -30,9 +30,38 @@ float Crest(float phase) {
     return -0.15f + 1.2f * phase;
 }
 
+/// The wave's displacement in metres (x across, y up, z along its run) and its foam, at a place inside it and
+/// a phase of its run, all from 0 to 1.
+Vec4 BreakingWave(float across, float along, float phase) {
+    const float height = 1.8f * Smooth(0, 0.45f, phase) * (1 - Smooth(0.55f, 0.95f, phase));
+    const float ahead = along - Crest(phase);
+    const float width = ahead > 0 ? 0.06f : 0.14f; // Steeper in front.
+    const float crest = std::exp(-(ahead / width) * (ahead / width));
+    const float ends = std::pow(std::sin(std::numbers::pi_v<float> * std::clamp(across, 0.0f, 1.0f)), 0.6f);
+    const float breaking = Smooth(0.3f, 0.55f, phase);
+    const float y = height * crest * ends;
+    const float z = (-0.3f * ahead / width + 0.6f * breaking) * crest * height * ends;
+    const float behind = (ahead + 0.08f) / 0.12f;
+    const float foam = (Smooth(0.4f, 0.6f, phase) * std::exp(-behind * behind) + 0.5f * breaking * crest) *
+                       ends * (1 - Smooth(0.85f, 1, phase));
+    return {0, y, z, std::clamp(foam, 0.0f, 1.0f)};
+}
+
 Vec3 SurfacePoint(float across, float along, float phase) {
     const Vec4 moved = BreakingWave(across, along, phase);
     return {across * WaveSize.x + moved.x, moved.y, along * WaveSize.z + moved.z};
+}
+
+/// Writes `width` × `height` texels, bottom row first, as the half floats that the water reads.
+void WriteTexture(const std::string& pathWithoutExtension, int width, int height,
+                  const std::vector<Vec4>& texels) {
+    const auto texture = Create<Texture>(TextureDescription{width, height, TextureFormat::Rgba32F});
+    std::vector<Color> colors;
+    for (const Vec4& texel : texels)
+        colors.push_back(Color::FromVector(texel));
+    texture->SetPixels(colors);
+    Save(*texture, pathWithoutExtension, TextureFormat::Rgba16F);
+    DestroyNow(texture);
 }
 
 void WriteBooks(const std::string& folder) {
@@ -55,8 +84,8 @@ void WriteBooks(const std::string& folder) {
             }
         }
     }
-    WriteTexture(folder + "/Shoreline_Pos_14x15", width, height, 17, displacement);
-    WriteTexture(folder + "/Shoreline_Norm_14x15", width, height, 17, normals);
+    WriteTexture(folder + "/Shoreline_Pos_14x15", width, height, displacement);
+    WriteTexture(folder + "/Shoreline_Norm_14x15", width, height, normals);
 }
 
 // Each path starts where the crest breaks, rides in behind it, and fades.
@@ -81,12 +110,12 @@ void WriteParticles(const std::string& folder) {
             paths[row * PathFrames + frame] = {drift * k, spray * arc, along, std::sqrt(arc)};
         }
     }
-    WriteTexture(folder + "/VAT_Position", PathFrames, Paths, 17, paths);
+    WriteTexture(folder + "/VAT_Position", PathFrames, Paths, paths);
 
     std::vector<Vec4> lookup(LookupSide * LookupSide);
     for (Vec4& entry : lookup)
         entry = {(std::floor(between(0, Paths)) + 0.5f) / Paths, between(0, 0.08f), between(0.6f, 1.4f), 0};
-    WriteTexture(folder + "/VAT_RangeLookup", LookupSide, LookupSide, 17, lookup);
+    WriteTexture(folder + "/VAT_RangeLookup", LookupSide, LookupSide, lookup);
 
     std::vector<Vec4> jitter(LookupSide * LookupSide);
     for (int y = 0; y < LookupSide; ++y)
@@ -96,43 +125,21 @@ void WriteParticles(const std::string& folder) {
             jitter[y * LookupSide + x] = {0.25f * std::sin(a * 3 + b), 0.12f * std::sin(a * 2 - b * 3),
                                           0.25f * std::cos(a + b * 2), 0};
         }
-    WriteTexture(folder + "/BeachWaveParticlesOffset", LookupSide, LookupSide, 17, jitter);
+    WriteTexture(folder + "/BeachWaveParticlesOffset", LookupSide, LookupSide, jitter);
 }
 
 } // namespace
 
-Vec4 BreakingWave(float across, float along, float phase) {
-    const float height = 1.8f * Smooth(0, 0.45f, phase) * (1 - Smooth(0.55f, 0.95f, phase));
-    const float ahead = along - Crest(phase);
-    const float width = ahead > 0 ? 0.06f : 0.14f; // Steeper in front.
-    const float crest = std::exp(-(ahead / width) * (ahead / width));
-    const float ends = std::pow(std::sin(std::numbers::pi_v<float> * std::clamp(across, 0.0f, 1.0f)), 0.6f);
-    const float breaking = Smooth(0.3f, 0.55f, phase);
-    const float y = height * crest * ends;
-    const float z = (-0.3f * ahead / width + 0.6f * breaking) * crest * height * ends;
-    const float behind = (ahead + 0.08f) / 0.12f;
-    const float foam = (Smooth(0.4f, 0.6f, phase) * std::exp(-behind * behind) + 0.5f * breaking * crest) *
-                       ends * (1 - Smooth(0.85f, 1, phase));
-    return {0, y, z, std::clamp(foam, 0.0f, 1.0f)};
+void Save(Texture& texture, const std::string& pathWithoutExtension, TextureFormat format) {
+    Base::WriteAtomically(pathWithoutExtension + ".gz",
+                          Base::GzipCompress(EncodeRawTexture(texture, format)));
 }
 
-void WriteSharedTextures(const std::string& dataRoot) {
+void Write(const std::string& dataRoot) {
     const std::string folder = dataRoot + "/ShorelineMaps";
     Base::CreateFolders(folder);
     WriteBooks(folder);
     WriteParticles(folder);
 }
 
-void WriteTexture(const std::string& pathWithoutExtension, int width, int height, int format,
-                  const std::vector<Vec4>& texels) {
-    const auto texture = Create<Texture>(TextureDescription{width, height, TextureFormat::Rgba32F});
-    std::vector<Color> colors;
-    for (const Vec4& texel : texels)
-        colors.push_back(Color::FromVector(texel));
-    texture->SetPixels(colors);
-    Base::WriteAtomically(pathWithoutExtension + ".gz",
-                          Base::GzipCompress(EncodeRawTexture(*texture, static_cast<TextureFormat>(format))));
-    DestroyNow(texture);
-}
-
-} // namespace ShoreFixtures
+} // namespace Sample::ShoreTextures
