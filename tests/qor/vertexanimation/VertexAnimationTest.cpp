@@ -204,6 +204,35 @@ TEST_F(VertexAnimationTest, FaultyDataIsRefusedAndLeavesTheWrapperWithoutAnAnima
     }
 }
 
+TEST_F(VertexAnimationTest, EachClipGivesItsRecordsToTheRenderersInTheOrderTheyStand) {
+    m_Package.Write("built-in/Pair.prefab", R"({"components": [
+        {"type": "VertexAnimation.AnimatorWrapper", "fields": {"useCustomAnimator": true, "mAnimationData": {"builtIn": "Baked"}}}],
+        "children": [{"name": "Front", "components": [{"type": "Engine.MeshRenderer"}, {"type": "VertexAnimation.RendererTag"}]},
+                     {"name": "Back", "active": false, "components": [{"type": "Engine.MeshRenderer"}, {"type": "VertexAnimation.RendererTag"}]}]})");
+    // A record's sample offset names it: renderer A or B, clip 0 or 1. Names only group the records.
+    const MaterialInfo a0{"A", {}, {}, 0.10f}, b0{"B", {}, {}, 0.20f}, a1{"A", {}, {}, 0.11f},
+        b1{"B", {}, {}, 0.21f};
+    const std::pair<std::vector<MaterialInfo>, std::vector<float>> orders[] = {
+        {{a0, b0, a1, b1}, {0.10f, 0.20f, 0.11f, 0.21f}},
+        {{a0, a1, b0, b1}, {0.10f, 0.20f, 0.11f, 0.21f}},
+        {{b0, a0, a1, b1}, {0.20f, 0.10f, 0.11f, 0.21f}}};
+    for (const auto& [records, offsets] : orders) {
+        m_Baked->materialInfos = records;
+        const auto pair = BuiltInResources::Load<ObjectTemplate>("Pair")->Instantiate();
+        const auto renderers = pair->GetComponentsInSubtree<MeshRenderer>(Search::IncludeInactive);
+        ASSERT_EQ(renderers.size(), 2u);
+        const auto sampleOffsets = [&] {
+            return std::vector<float>{renderers[0]->properties.GetFloat("_AnimSampleOffset"),
+                                      renderers[1]->properties.GetFloat("_AnimSampleOffset")};
+        };
+        EXPECT_THAT(sampleOffsets(), ElementsAre(offsets[0], offsets[1]));
+        pair->GetComponent<AnimatorWrapper>()->Play("Attack", 0);
+        Step();
+        EXPECT_THAT(sampleOffsets(), ElementsAre(offsets[2], offsets[3]));
+        DestroyNow(pair);
+    }
+}
+
 TEST_F(VertexAnimationTest, TheEngineAnimatorFadesAndDampsBehindTheAdapter) {
     const auto knight = Spawn(false);
     EXPECT_THAT(knight->GetAnimationNames(), ElementsAre("Breathe", "Swing"));
@@ -323,6 +352,26 @@ TEST_F(BakedMotionTest, VerticesAndBonesFollowTheFormulaAcrossALoopAnOffsetAndAC
     Step();
     ExpectStripAt(0, 1);
     EXPECT_LT(HandError(0, 1), 0.01f);
+}
+
+TEST_F(BakedMotionTest, BonesTurnAndGrowBetweenTheirFramesOrStepFromFrameToFrame) {
+    // In the idle clip, frame j turns the hand by j tenths of a radian and scales it by 1 + j.
+    for (int frame = 0; frame < 30; ++frame) {
+        m_Baked->cpuDrivenCustomBoneRotations[2 * frame + 1] = glm::angleAxis(0.1f * frame, Vec3(0, 0, 1));
+        m_Baked->cpuDrivenCustomBoneScalings[2 * frame + 1] = Vec3(1.0f + frame);
+    }
+    const Transform& hand = m_Knight->Owner()->FindChild("Hand")->GetTransform();
+
+    // Frame 3.5 of the clip's 29 intervals, which lies in frame 3 of its 30 frames.
+    m_Knight->CPUAnimLerp = true;
+    Step(1, 3.5 / 29 - FrameSeconds);
+    EXPECT_NEAR(glm::eulerAngles(hand.LocalRotation()).z, 0.35f, 1e-3f);
+    EXPECT_NEAR(hand.LocalScale().x, 4.5f, 1e-3f);
+
+    m_Knight->CPUAnimLerp = false;
+    Step(1, 0);
+    EXPECT_NEAR(glm::eulerAngles(hand.LocalRotation()).z, 0.3f, 1e-5f);
+    EXPECT_EQ(hand.LocalScale(), Vec3(4));
 }
 
 TEST_F(BakedMotionTest, IsLitFromItsFront) {
