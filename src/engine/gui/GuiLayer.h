@@ -22,8 +22,6 @@ public:
 
     /// Whether the pointer was over a control or a scroll view in the last pass: such input is the GUI's.
     static bool IsPointerOverGui();
-    /// Whether a text field has the keyboard.
-    static bool IsEditingText();
 
     /// False when the system lacks the font with Chinese glyphs, and the built-in Latin font stands in.
     static bool HasChineseFont();

@@ -278,15 +278,6 @@ void ImmediateGui::Box(const Rect& rect, std::string_view text, const ControlSty
     DrawText(box, text, style, true);
 }
 
-void ImmediateGui::DrawTexture(const Rect& rect, const Handle<Texture>& texture) {
-    RequirePass();
-    if (!texture)
-        return;
-    const ImRect box = ToScreen(rect);
-    ImGui::GetWindowDrawList()->AddImage(GuiBridge::TextureIdOf(texture), box.Min, box.Max, {0, 1}, {1, 0},
-                                         Packed(GetState().color));
-}
-
 bool ImmediateGui::TextField(const Rect& rect, std::string& text) {
     return TextField(rect, text, CurrentSkin().textField);
 }
@@ -391,6 +382,13 @@ Vec2 ImmediateGui::BeginScrollView(Vec2 position, Vec2 size, const ControlStyle&
 void ImmediateGui::EndScrollView() {
     RequirePass();
     EndContainer(true);
+}
+
+Vec2 ImmediateGui::MeasureText(std::string_view text, const ControlStyle& style) {
+    ControlStyle line = style;
+    line.wordWrap = false;
+    const ImVec2 size = TextSize(text, line, 0);
+    return {size.x, size.y};
 }
 
 Skin& ImmediateGui::CurrentSkin() {

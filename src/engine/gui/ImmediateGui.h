@@ -41,8 +41,6 @@ public:
     static void Label(const Rect& rect, std::string_view text, const ControlStyle& style);
     static void Box(const Rect& rect, std::string_view text);
     static void Box(const Rect& rect, std::string_view text, const ControlStyle& style);
-    /// Stretched over the rectangle and tinted by the GUI colour; nothing for a null texture.
-    static void DrawTexture(const Rect& rect, const Handle<Texture>& texture);
     /// A single line that takes typed text while it has the keyboard. True when `text` changed.
     static bool TextField(const Rect& rect, std::string& text);
     static bool TextField(const Rect& rect, std::string& text, const ControlStyle& style);
@@ -66,6 +64,10 @@ public:
     static Vec2 BeginScrollView(Vec2 position, Vec2 size);
     static Vec2 BeginScrollView(Vec2 position, Vec2 size, const ControlStyle& view);
     static void EndScrollView();
+
+    /// The room that one unwrapped line of `text` takes in the style's font, as the controls draw it. Also
+    /// outside a pass: the first call loads the GUI's fonts.
+    static Vec2 MeasureText(std::string_view text, const ControlStyle& style);
 
     /// The skin in use; changes last until they are undone.
     static Skin& CurrentSkin();

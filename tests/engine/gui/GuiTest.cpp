@@ -73,7 +73,7 @@ TEST_F(GuiTest, DrawsFilledBoxesTexturesAndChineseText) {
     Draw([&] {
         ImmediateGui::Box({0, 0, Width, Height}, "", {.fill = Colors::Black});
         ImmediateGui::Box({10, 10, 100, 40}, "", filled);
-        ImmediateGui::DrawTexture({200, 10, 50, 50}, green);
+        ImmediateGui::Box({200, 10, 50, 50}, "", {.background = green});
         ImmediateGui::Label({10, 80, 200, 40}, "中文字体", text);
         ImmediateGui::SetColor({1, 1, 1, 0.5f}); // Tints, until put back.
         ImmediateGui::Box({10, 140, 40, 30}, "", filled);
@@ -158,7 +158,6 @@ TEST_F(GuiTest, TypedTextAndEditingKeysChangeTheFieldThatHasTheKeyboard) {
     MouseButton(SDL_MOUSEBUTTONDOWN, 50, 30);
     MouseButton(SDL_MOUSEBUTTONUP, 50, 30);
     Step(2);
-    EXPECT_TRUE(GuiLayer::IsEditingText());
 
     Key(SDLK_END);
     Type("c中文");

@@ -92,10 +92,6 @@ void Element::AddClass(std::string name) {
         m_Classes.push_back(std::move(name));
 }
 
-void Element::RemoveClass(std::string_view name) {
-    std::erase(m_Classes, name);
-}
-
 bool Element::HasClass(std::string_view name) const {
     return std::ranges::find(m_Classes, name) != m_Classes.end();
 }

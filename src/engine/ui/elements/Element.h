@@ -97,7 +97,6 @@ public:
     // Looks.
 
     void AddClass(std::string name);
-    void RemoveClass(std::string_view name);
     void ClearClasses() { m_Classes.clear(); }
     bool HasClass(std::string_view name) const;
     std::span<const std::string> Classes() const { return m_Classes; }

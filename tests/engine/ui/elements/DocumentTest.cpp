@@ -79,6 +79,20 @@ TEST_F(DocumentTest, LaysOutColumnsRowsAndAbsoluteBoxesInScreenPixels) {
     EXPECT_EQ(corner->Area(), (Rect{346, 180, 40, 20})); // within the padding box
 }
 
+TEST_F(DocumentTest, TextTakesTheWidthThatItsFontGivesIt) {
+    Element root;
+    const auto row = Make("row", "flex-direction: row");
+    const auto narrow = std::make_shared<Label>("iiiiiiii");
+    const auto wide = std::make_shared<Label>("MMMMMMMM");
+    root.Add(row);
+    row->Add(narrow);
+    row->Add(wide);
+    UiLayout::Run(root, {0, 0, Width, Height}, 1);
+    // A width by the count of characters would make them equal, and clip or pad every line.
+    EXPECT_GT(narrow->Area().width, 0);
+    EXPECT_GT(wide->Area().width, 2 * narrow->Area().width);
+}
+
 TEST_F(DocumentTest, PhysicalPanelSettingsScaleByTheScreensDpi) {
     const auto document = MakeDocument();
     document->panelSettings->scaleMode = PanelScaleMode::ConstantPhysicalSize;
