@@ -247,17 +247,9 @@ Skin Skin::Default() {
     return skin;
 }
 
-bool ImmediateGui::Button(const Rect& rect, std::string_view text) {
-    return Button(rect, text, CurrentSkin().button);
-}
-
 bool ImmediateGui::Button(const Rect& rect, std::string_view text, const ControlStyle& style) {
     RequirePass();
     return AtRectangle([&] { return DrawButton(ToScreen(rect), text, style); });
-}
-
-void ImmediateGui::Label(const Rect& rect, std::string_view text) {
-    Label(rect, text, CurrentSkin().label);
 }
 
 void ImmediateGui::Label(const Rect& rect, std::string_view text, const ControlStyle& style) {
@@ -267,19 +259,11 @@ void ImmediateGui::Label(const Rect& rect, std::string_view text, const ControlS
     DrawText(box, text, style, false);
 }
 
-void ImmediateGui::Box(const Rect& rect, std::string_view text) {
-    Box(rect, text, CurrentSkin().box);
-}
-
 void ImmediateGui::Box(const Rect& rect, std::string_view text, const ControlStyle& style) {
     RequirePass();
     const ImRect box = ToScreen(rect);
     DrawBackground(box, style, false, false);
     DrawText(box, text, style, true);
-}
-
-bool ImmediateGui::TextField(const Rect& rect, std::string& text) {
-    return TextField(rect, text, CurrentSkin().textField);
 }
 
 bool ImmediateGui::TextField(const Rect& rect, std::string& text, const ControlStyle& style) {

@@ -18,7 +18,7 @@ struct LayoutOptions {
 
 /// Controls drawn anew in every GUI pass, from inside `GuiLayer::Drawing`.
 ///
-///     if (ImmediateGui::Button({20, 20, 160, 60}, "Pause"))
+///     if (ImmediateGui::Button({20, 20, 160, 60}, "Pause", ImmediateGui::CurrentSkin().button))
 ///         Clock::SetTimeScale(0);
 ///     ImmediateGui::BeginArea({0, 100, 300, 400});
 ///     m_Scroll = ImmediateGui::BeginScrollView(m_Scroll, {300, 400});
@@ -35,14 +35,10 @@ struct LayoutOptions {
 class ImmediateGui {
 public:
     /// True in the pass in which the pointer was let go over the control that it pressed.
-    static bool Button(const Rect& rect, std::string_view text);
     static bool Button(const Rect& rect, std::string_view text, const ControlStyle& style);
-    static void Label(const Rect& rect, std::string_view text);
     static void Label(const Rect& rect, std::string_view text, const ControlStyle& style);
-    static void Box(const Rect& rect, std::string_view text);
     static void Box(const Rect& rect, std::string_view text, const ControlStyle& style);
     /// A single line that takes typed text while it has the keyboard. True when `text` changed.
-    static bool TextField(const Rect& rect, std::string& text);
     static bool TextField(const Rect& rect, std::string& text, const ControlStyle& style);
     /// The same, but true in the pass in which Enter was pressed in it.
     static bool SubmitField(const Rect& rect, std::string& text, const ControlStyle& style);

@@ -52,22 +52,6 @@ std::shared_ptr<Element> Toggle::CloneSelf() const {
     return copy;
 }
 
-void Toggle::SetValue(bool value) {
-    if (value == m_Value)
-        return;
-    const ValueChange<bool> change{this, m_Value, value};
-    m_Value = value;
-    m_Changed.Raise(change);
-}
-
-Base::EventToken Toggle::OnValueChanged(std::function<void(const ValueChange<bool>&)> handler) {
-    return m_Changed.Add(std::move(handler));
-}
-
-void Toggle::RemoveValueChanged(Base::EventToken token) {
-    m_Changed.Remove(token);
-}
-
 Vec2 Toggle::MeasureContent(float fontSize) const {
     const Vec2 text = GuiPainter::MeasureText(m_Label, fontSize);
     const float box = fontSize * 1.25f;
