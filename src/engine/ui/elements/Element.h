@@ -67,8 +67,6 @@ public:
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     /// Throws `OutOfRangeError`.
     const std::shared_ptr<Element>& ChildAt(int index) const;
-    /// -1 when it is not a child.
-    int IndexOf(const Element& child) const;
     std::span<const std::shared_ptr<Element>> Children() const { return m_Children; }
     Element* Parent() const { return m_Parent; }
 
