@@ -29,10 +29,9 @@ TEST(IoTest, AnAtomicFileShowsOnlyWhatWasCommitted) {
     EXPECT_EQ(ListFiles(folder.Path()).size(), 1u);
 }
 
-TEST(IoTest, ListsMovesAndDeletes) {
+TEST(IoTest, ListsCopiesAndDeletes) {
     const TemporaryFolder folder;
-    CopyFile(folder.Write("z", "123"), folder / "a/b/copy");
-    MoveFile(folder / "z", folder.Write("y", "replaced"));
+    CopyFile(folder.Write("y", "123"), folder / "a/b/copy");
     const auto files = ListFiles(folder.Path());
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].path, folder / "a/b/copy");

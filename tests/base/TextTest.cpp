@@ -18,7 +18,6 @@ TEST(TextTest, IgnoresCaseInAnyScriptWithoutMergingLookAlikes) {
         EXPECT_TRUE(EqualsIgnoreCase(left, right)) << left;
         EXPECT_EQ(HashIgnoreCase(left), HashIgnoreCase(right));
         EXPECT_TRUE(StartsWithIgnoreCase(left + "é"s, right));
-        EXPECT_TRUE(EndsWithIgnoreCase("é"s + left, right));
     }
     for (const auto& [left, right] : {std::pair{"ab", "a"}, {"a", "ab"}, {"ı", "I"}, {"\xFE", "\xFF"}})
         EXPECT_FALSE(EqualsIgnoreCase(left, right)) << left;

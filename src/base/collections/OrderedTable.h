@@ -74,17 +74,6 @@ public:
         return true;
     }
 
-    /// Returns how many entries were removed. Neither `matches` nor their destructors may change the table.
-    template <class Predicate>
-    std::size_t RemoveIf(Predicate matches) {
-        const std::size_t before = size();
-        for (auto next = begin(); next != end();) {
-            if (auto& entry = *next++; matches(entry))
-                Remove(KeyOf(entry));
-        }
-        return before - size();
-    }
-
     void Clear() {
         List removed;
         removed.swap(m_Entries);

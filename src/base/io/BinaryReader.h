@@ -25,7 +25,6 @@ public:
 
     std::size_t Position() const { return m_Position; }
     std::size_t Remaining() const { return m_Bytes.size() - m_Position; }
-    bool AtEnd() const { return Remaining() == 0; }
     void Seek(std::uint64_t position);
 
     /// Little-endian. A bool is one byte, true unless zero.

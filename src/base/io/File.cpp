@@ -245,15 +245,6 @@ bool DeleteFolder(const std::string& path) {
     return true;
 }
 
-void MoveFile(const std::string& from, const std::string& to) {
-    if (::rename(Native(from), Native(to)) == 0)
-        return;
-    if (const int number = errno; number != EXDEV)
-        Fail("move", from + " to " + to, number);
-    CopyFile(from, to);
-    DeleteFile(from);
-}
-
 void CopyFile(const std::string& from, const std::string& to) {
     File source(from, FileMode::Read);
     AtomicFile target(to);

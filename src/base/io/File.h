@@ -100,8 +100,6 @@ bool DeleteFile(const std::string& path);
 /// With all that it holds; links are not followed. False when there was nothing to delete.
 bool DeleteFolder(const std::string& path);
 
-/// Replaces a file at `to`. Works across file systems.
-void MoveFile(const std::string& from, const std::string& to);
 /// Replaces a file at `to`, through an `AtomicFile`.
 void CopyFile(const std::string& from, const std::string& to);
 

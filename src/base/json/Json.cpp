@@ -150,9 +150,4 @@ void Json::Set(std::string_view key, Json value) {
         std::get<Object>(m_Data).emplace_back(key, std::move(value));
 }
 
-bool Json::Erase(std::string_view key) {
-    return Find(key) &&
-           std::erase_if(std::get<Object>(m_Data), [&](const auto& m) { return m.first == key; });
-}
-
 } // namespace Base

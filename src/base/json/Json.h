@@ -50,7 +50,6 @@ public:
     std::string ToString(int indent = 0) const;
 
     bool IsNull() const { return m_Data.index() == 0; }
-    bool IsBool() const { return std::holds_alternative<bool>(m_Data); }
     bool IsNumber() const { return m_Data.index() >= 2 && m_Data.index() <= 4; }
     bool IsString() const { return std::holds_alternative<std::string>(m_Data); }
     bool IsArray() const { return std::holds_alternative<Array>(m_Data); }
@@ -73,7 +72,6 @@ public:
 
     /// Replaces a member in its place, or appends it. A null value first becomes an empty object.
     void Set(std::string_view key, Json value);
-    bool Erase(std::string_view key);
 
     bool operator==(const Json&) const = default;
 

@@ -202,16 +202,6 @@ bool Socket::WaitReadable(Duration limit) const {
     return Wait(Number(), POLLIN, Countdown(limit));
 }
 
-bool Socket::WaitWritable(Duration limit) const {
-    return Wait(Number(), POLLOUT, Countdown(limit));
-}
-
-std::size_t Socket::Available() const {
-    int count = 0;
-    Check(::ioctl(Number(), FIONREAD, &count), "Cannot count the waiting bytes");
-    return static_cast<std::size_t>(count);
-}
-
 void Socket::Shutdown() noexcept {
     // It reports an error for a socket that is not connected, but still wakes those who wait.
     ::shutdown(Number(), SHUT_RDWR);

@@ -6,8 +6,7 @@
 
 namespace Base {
 
-/// A method and the object it is called on: none for a static method. Two delegates of one method are
-/// equal whatever their targets, which is how callers find a delegate again.
+/// A method and the object it is called on: none for a static method.
 ///
 ///     Delegate refresh = Delegate::Bind(Value::Of(hud), "Refresh");
 ///     refresh.Invoke();
@@ -21,8 +20,6 @@ struct Delegate {
     static Delegate BindStatic(const Type& owner, std::string_view methodName);
 
     Value Invoke(std::span<Value> arguments = {}) const;
-
-    bool SameMethod(const Delegate& other) const { return method == other.method; }
 };
 
 } // namespace Base

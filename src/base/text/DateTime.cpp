@@ -56,10 +56,6 @@ std::int64_t DateTime::UnixSeconds() const {
     return floor<seconds>(m_Time.time_since_epoch()).count();
 }
 
-std::int64_t DateTime::UnixMilliseconds() const {
-    return floor<milliseconds>(m_Time.time_since_epoch()).count();
-}
-
 std::int64_t DateTime::Ticks() const {
     return (floor<Tick>(m_Time) + m_Offset - FirstDay).count();
 }

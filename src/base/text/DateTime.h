@@ -23,11 +23,9 @@ public:
     static DateTime Local(TimePoint time);
     static DateTime Utc(TimePoint time) { return {time, {}}; }
     static DateTime Now() { return Local(std::chrono::system_clock::now()); }
-    static DateTime UtcNow() { return Utc(std::chrono::system_clock::now()); }
 
     TimePoint Time() const { return m_Time; }
     std::int64_t UnixSeconds() const;
-    std::int64_t UnixMilliseconds() const;
 
     /// Steps of 100 ns since the start of the year 1, as this clock reads.
     std::int64_t Ticks() const;

@@ -79,13 +79,6 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return MatchIgnoreCase(text, prefix).has_value();
 }
 
-bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
-    std::size_t start = text.size();
-    for (auto rest = suffix; !rest.empty() && start > 0; rest = rest.substr(0, LastCharacter(rest)))
-        start = LastCharacter(text.substr(0, start));
-    return EqualsIgnoreCase(text.substr(start), suffix);
-}
-
 std::size_t HashIgnoreCase(std::string_view text) {
     std::uint64_t hash = 0xCBF29CE484222325; // FNV-1a
     for (std::size_t position = 0; position < text.size();)

@@ -15,34 +15,16 @@ std::string ToUpper(std::string_view text);
 
 bool EqualsIgnoreCase(std::string_view left, std::string_view right);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
-bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix);
 
 /// Equal for any two texts that `EqualsIgnoreCase` accepts.
 std::size_t HashIgnoreCase(std::string_view text);
 
-/// With these, a table keyed by `std::string` is searched with a view:
+/// With this, a table keyed by `std::string` is searched with a view:
 ///
-///     std::unordered_map<std::string, int, TextHash, TextEqual> ages;
+///     std::unordered_map<std::string, int, TextHash, std::equal_to<>> ages;
 struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
-struct TextEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view left, std::string_view right) const { return left == right; }
-};
-
-struct TextHashIgnoreCase {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return HashIgnoreCase(text); }
-};
-
-struct TextEqualIgnoreCase {
-    using is_transparent = void;
-    bool operator()(std::string_view left, std::string_view right) const {
-        return EqualsIgnoreCase(left, right);
-    }
 };
 
 /// Empty pieces are kept, so there is always one more piece than there are separators.

@@ -102,10 +102,6 @@ void BundleCache::SetExpirationDelay(std::chrono::seconds delay) {
                 RemoveEntry(entry);
 }
 
-std::chrono::seconds BundleCache::ExpirationDelay() {
-    return expirationDelay;
-}
-
 bool BundleCache::Remove(std::string_view name, const Hash128& hash) {
     return RemoveEntry(EntryFolder(name, hash));
 }

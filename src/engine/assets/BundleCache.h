@@ -44,7 +44,6 @@ public:
     /// Sets the delay and at once removes the registered entries that have not been used within it.
     /// Throws `OutOfRangeError` unless it is positive. Nothing expires before the first call.
     static void SetExpirationDelay(std::chrono::seconds delay);
-    static std::chrono::seconds ExpirationDelay();
 
     /// Each answers false when something could not be deleted.
     static bool Remove(std::string_view name, const Hash128& hash);

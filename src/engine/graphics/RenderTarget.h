@@ -17,8 +17,6 @@ public:
     /// The depth buffer: the target itself when it holds depths, and null when it has none.
     Handle<RenderTarget> Depth();
 
-    /// Whether it has GPU memory now. It gets some at its first use.
-    bool IsAllocated() const { return HasGpuCopy(); }
     void FreeMemory();
 
     std::vector<Color> ReadPixels() override;

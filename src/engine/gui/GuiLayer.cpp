@@ -93,7 +93,6 @@ public:
 
     bool IsDrawing() const { return m_IsDrawing; }
     bool IsPointerOverGui() const { return m_IsPointerOverGui; }
-    bool IsEditingText() const { return m_IsEditingText; }
     bool HasChineseFont() const { return m_HasChineseFont; }
 
     ImFont* FontFor(int size, bool bold) const {
@@ -252,7 +251,7 @@ private:
 public:
     /// A pass without listeners.
     void Rest() {
-        m_IsPointerOverGui = m_IsEditingText = false;
+        m_IsPointerOverGui = false;
         m_WaitingKeys.clear();
     }
 
@@ -281,7 +280,6 @@ public:
         const ImGuiContext& context = *m_Context;
         m_IsPointerOverGui = ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive() ||
                              (context.HoveredWindow && context.HoveredWindow != screen);
-        m_IsEditingText = io.WantTextInput;
         ImGui::End();
         ImGui::Render();
         Draw(*ImGui::GetDrawData());
@@ -332,7 +330,6 @@ private:
     bool m_HasChineseFont = false;
     bool m_IsDrawing = false;
     bool m_IsPointerOverGui = false;
-    bool m_IsEditingText = false;
 };
 
 /// Made by the first pass that has listeners, since the fonts take a while.
@@ -376,10 +373,6 @@ bool GuiLayer::IsDrawing() {
 
 bool GuiLayer::IsPointerOverGui() {
     return TheLayer() && TheLayer()->IsPointerOverGui();
-}
-
-bool GuiLayer::IsEditingText() {
-    return TheLayer() && TheLayer()->IsEditingText();
 }
 
 bool GuiLayer::HasChineseFont() {

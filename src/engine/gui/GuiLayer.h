@@ -6,7 +6,7 @@ namespace Engine {
 
 /// The process's one immediate-mode GUI: its fonts, its input and its pass in each frame.
 ///
-///     m_Token = GuiLayer::Drawing().Add([] { ImmediateGui::Label({10, 10, 200, 30}, "你好"); });
+///     m_Token = GuiLayer::Drawing().Add([this] { ImmediateGui::Label({10, 10, 200, 30}, "你好", m_Look); });
 ///     GuiLayer::Drawing().Remove(m_Token);
 ///
 /// `Drawing` is raised once a frame in the `Gui` phase, after the canvases, and is the only place where the
@@ -22,8 +22,6 @@ public:
 
     /// Whether the pointer was over a control or a scroll view in the last pass: such input is the GUI's.
     static bool IsPointerOverGui();
-    /// Whether a text field has the keyboard.
-    static bool IsEditingText();
 
     /// False when the system lacks the font with Chinese glyphs, and the built-in Latin font stands in.
     static bool HasChineseFont();

@@ -247,17 +247,9 @@ Skin Skin::Default() {
     return skin;
 }
 
-bool ImmediateGui::Button(const Rect& rect, std::string_view text) {
-    return Button(rect, text, CurrentSkin().button);
-}
-
 bool ImmediateGui::Button(const Rect& rect, std::string_view text, const ControlStyle& style) {
     RequirePass();
     return AtRectangle([&] { return DrawButton(ToScreen(rect), text, style); });
-}
-
-void ImmediateGui::Label(const Rect& rect, std::string_view text) {
-    Label(rect, text, CurrentSkin().label);
 }
 
 void ImmediateGui::Label(const Rect& rect, std::string_view text, const ControlStyle& style) {
@@ -267,28 +259,11 @@ void ImmediateGui::Label(const Rect& rect, std::string_view text, const ControlS
     DrawText(box, text, style, false);
 }
 
-void ImmediateGui::Box(const Rect& rect, std::string_view text) {
-    Box(rect, text, CurrentSkin().box);
-}
-
 void ImmediateGui::Box(const Rect& rect, std::string_view text, const ControlStyle& style) {
     RequirePass();
     const ImRect box = ToScreen(rect);
     DrawBackground(box, style, false, false);
     DrawText(box, text, style, true);
-}
-
-void ImmediateGui::DrawTexture(const Rect& rect, const Handle<Texture>& texture) {
-    RequirePass();
-    if (!texture)
-        return;
-    const ImRect box = ToScreen(rect);
-    ImGui::GetWindowDrawList()->AddImage(GuiBridge::TextureIdOf(texture), box.Min, box.Max, {0, 1}, {1, 0},
-                                         Packed(GetState().color));
-}
-
-bool ImmediateGui::TextField(const Rect& rect, std::string& text) {
-    return TextField(rect, text, CurrentSkin().textField);
 }
 
 bool ImmediateGui::TextField(const Rect& rect, std::string& text, const ControlStyle& style) {
@@ -391,6 +366,13 @@ Vec2 ImmediateGui::BeginScrollView(Vec2 position, Vec2 size, const ControlStyle&
 void ImmediateGui::EndScrollView() {
     RequirePass();
     EndContainer(true);
+}
+
+Vec2 ImmediateGui::MeasureText(std::string_view text, const ControlStyle& style) {
+    ControlStyle line = style;
+    line.wordWrap = false;
+    const ImVec2 size = TextSize(text, line, 0);
+    return {size.x, size.y};
 }
 
 Skin& ImmediateGui::CurrentSkin() {

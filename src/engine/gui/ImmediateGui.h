@@ -18,7 +18,7 @@ struct LayoutOptions {
 
 /// Controls drawn anew in every GUI pass, from inside `GuiLayer::Drawing`.
 ///
-///     if (ImmediateGui::Button({20, 20, 160, 60}, "Pause"))
+///     if (ImmediateGui::Button({20, 20, 160, 60}, "Pause", ImmediateGui::CurrentSkin().button))
 ///         Clock::SetTimeScale(0);
 ///     ImmediateGui::BeginArea({0, 100, 300, 400});
 ///     m_Scroll = ImmediateGui::BeginScrollView(m_Scroll, {300, 400});
@@ -35,16 +35,10 @@ struct LayoutOptions {
 class ImmediateGui {
 public:
     /// True in the pass in which the pointer was let go over the control that it pressed.
-    static bool Button(const Rect& rect, std::string_view text);
     static bool Button(const Rect& rect, std::string_view text, const ControlStyle& style);
-    static void Label(const Rect& rect, std::string_view text);
     static void Label(const Rect& rect, std::string_view text, const ControlStyle& style);
-    static void Box(const Rect& rect, std::string_view text);
     static void Box(const Rect& rect, std::string_view text, const ControlStyle& style);
-    /// Stretched over the rectangle and tinted by the GUI colour; nothing for a null texture.
-    static void DrawTexture(const Rect& rect, const Handle<Texture>& texture);
     /// A single line that takes typed text while it has the keyboard. True when `text` changed.
-    static bool TextField(const Rect& rect, std::string& text);
     static bool TextField(const Rect& rect, std::string& text, const ControlStyle& style);
     /// The same, but true in the pass in which Enter was pressed in it.
     static bool SubmitField(const Rect& rect, std::string& text, const ControlStyle& style);
@@ -66,6 +60,10 @@ public:
     static Vec2 BeginScrollView(Vec2 position, Vec2 size);
     static Vec2 BeginScrollView(Vec2 position, Vec2 size, const ControlStyle& view);
     static void EndScrollView();
+
+    /// The room that one unwrapped line of `text` takes in the style's font, as the controls draw it. Also
+    /// outside a pass: the first call loads the GUI's fonts.
+    static Vec2 MeasureText(std::string_view text, const ControlStyle& style);
 
     /// The skin in use; changes last until they are undone.
     static Skin& CurrentSkin();

@@ -73,7 +73,7 @@ TEST_F(GuiTest, DrawsFilledBoxesTexturesAndChineseText) {
     Draw([&] {
         ImmediateGui::Box({0, 0, Width, Height}, "", {.fill = Colors::Black});
         ImmediateGui::Box({10, 10, 100, 40}, "", filled);
-        ImmediateGui::DrawTexture({200, 10, 50, 50}, green);
+        ImmediateGui::Box({200, 10, 50, 50}, "", {.background = green});
         ImmediateGui::Label({10, 80, 200, 40}, "中文字体", text);
         ImmediateGui::SetColor({1, 1, 1, 0.5f}); // Tints, until put back.
         ImmediateGui::Box({10, 140, 40, 30}, "", filled);
@@ -103,7 +103,7 @@ TEST_F(GuiTest, RealPointerEventsPressButtonsOnceAndScrollViews) {
     int presses = 0;
     Vec2 scroll, wanted(0, -1);
     Draw([&] {
-        presses += ImmediateGui::Button({20, 20, 100, 50}, "%s ##x");
+        presses += ImmediateGui::Button({20, 20, 100, 50}, "%s ##x", ImmediateGui::CurrentSkin().button);
         ImmediateGui::BeginArea({150, 20, 150, 100});
         scroll = ImmediateGui::BeginScrollView(wanted.y >= 0 ? wanted : scroll, {150, 100});
         for (int i = 0; i < 10; ++i)
@@ -151,14 +151,14 @@ TEST_F(GuiTest, TypedTextAndEditingKeysChangeTheFieldThatHasTheKeyboard) {
     std::string first = "ab", second = "keep";
     int changes = 0;
     Draw([&] {
-        changes += ImmediateGui::TextField({10, 10, 200, 40}, first);
-        changes += ImmediateGui::TextField({10, 60, 200, 40}, second);
+        const ControlStyle& style = ImmediateGui::CurrentSkin().textField;
+        changes += ImmediateGui::TextField({10, 10, 200, 40}, first, style);
+        changes += ImmediateGui::TextField({10, 60, 200, 40}, second, style);
     });
     Step();
     MouseButton(SDL_MOUSEBUTTONDOWN, 50, 30);
     MouseButton(SDL_MOUSEBUTTONUP, 50, 30);
     Step(2);
-    EXPECT_TRUE(GuiLayer::IsEditingText());
 
     Key(SDLK_END);
     Type("c中文");
@@ -176,7 +176,7 @@ TEST_F(GuiTest, TypedTextAndEditingKeysChangeTheFieldThatHasTheKeyboard) {
 
 TEST_F(GuiTest, AHandlerThatFailsIsLoggedAndTheOthersStillDraw) {
     Place<Camera>();
-    EXPECT_THROW(ImmediateGui::Label({0, 0, 10, 10}, "outside"), Base::InvalidOperationError);
+    EXPECT_THROW(ImmediateGui::Label({0, 0, 10, 10}, "outside", {}), Base::InvalidOperationError);
     Draw([] {
         ImmediateGui::BeginArea({0, 0, 100, 100});
         ImmediateGui::BeginScrollView({}, {100, 100});

@@ -69,13 +69,6 @@ const std::shared_ptr<Element>& Element::ChildAt(int index) const {
     return m_Children[static_cast<std::size_t>(index)];
 }
 
-int Element::IndexOf(const Element& child) const {
-    for (int i = 0; i < ChildCount(); ++i)
-        if (m_Children[static_cast<std::size_t>(i)].get() == &child)
-            return i;
-    return -1;
-}
-
 void Element::Walk(const std::function<bool(const std::shared_ptr<Element>&)>& visit) const {
     for (const auto& child : m_Children) {
         if (visit(child))
@@ -90,10 +83,6 @@ void Element::Walk(const std::function<bool(const std::shared_ptr<Element>&)>& v
 void Element::AddClass(std::string name) {
     if (!HasClass(name))
         m_Classes.push_back(std::move(name));
-}
-
-void Element::RemoveClass(std::string_view name) {
-    std::erase(m_Classes, name);
 }
 
 bool Element::HasClass(std::string_view name) const {

@@ -67,8 +67,6 @@ public:
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     /// Throws `OutOfRangeError`.
     const std::shared_ptr<Element>& ChildAt(int index) const;
-    /// -1 when it is not a child.
-    int IndexOf(const Element& child) const;
     std::span<const std::shared_ptr<Element>> Children() const { return m_Children; }
     Element* Parent() const { return m_Parent; }
 
@@ -97,7 +95,6 @@ public:
     // Looks.
 
     void AddClass(std::string name);
-    void RemoveClass(std::string_view name);
     void ClearClasses() { m_Classes.clear(); }
     bool HasClass(std::string_view name) const;
     std::span<const std::string> Classes() const { return m_Classes; }

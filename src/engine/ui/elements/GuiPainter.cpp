@@ -6,6 +6,16 @@
 #include <cmath>
 
 namespace Engine::Ui {
+namespace {
+
+/// Text at `size` as `DrawText` draws it, whose fonts come in whole pixels.
+ControlStyle TextStyle(float size) {
+    ControlStyle style;
+    style.fontSize = static_cast<int>(std::lround(size));
+    return style;
+}
+
+} // namespace
 
 std::optional<Rect> GuiPainter::Clipped(const Rect& area) const {
     if (m_Clips.empty())
@@ -48,14 +58,17 @@ void GuiPainter::StrokeRect(const Rect& area, Color color, float width, float /*
 }
 
 void GuiPainter::DrawText(const Rect& area, std::string_view text, float size, Color color, Align align) {
-    ControlStyle style;
-    style.fontSize = static_cast<int>(std::lround(size));
+    ControlStyle style = TextStyle(size);
     style.textColor = color;
     style.alignment = align == Align::Center ? TextAnchor::MiddleCenter
                       : align == Align::End  ? TextAnchor::MiddleRight
                                              : TextAnchor::MiddleLeft;
     if (FitsVertically(area))
         ImmediateGui::Label(area, text, style);
+}
+
+Vec2 GuiPainter::MeasureText(std::string_view text, float size) {
+    return {ImmediateGui::MeasureText(text, TextStyle(size)).x, size * 1.25f};
 }
 
 void GuiPainter::PushClip(const Rect& area) {

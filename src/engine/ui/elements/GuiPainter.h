@@ -19,6 +19,10 @@ public:
     void PopClip() override;
     bool EditText(const Rect& area, std::string& text, float size, Color color) override;
 
+    /// The room that a line of text takes as `DrawText` draws it: as wide as the GUI's font makes it, and
+    /// 1.25 times the size high, which leaves the line its leading.
+    static Vec2 MeasureText(std::string_view text, float size);
+
 private:
     /// What of `area` lies within the present limit; nothing when it is all outside.
     std::optional<Rect> Clipped(const Rect& area) const;

@@ -65,7 +65,7 @@ std::shared_ptr<Element> Read(const pugi::xml_node& node) {
         else if (name == "label" && field)
             field->SetLabel(value);
         else if (name == "value" && toggle && (value == "true" || value == "false"))
-            toggle->SetValueWithoutNotify(value == "true");
+            toggle->SetValue(value == "true");
         else if (name == "value" && field)
             field->SetValueWithoutNotify(value);
         else if (name == "title" && box)

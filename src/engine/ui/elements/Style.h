@@ -92,8 +92,6 @@ public:
     /// Merges into `style` the values of every rule that matches `element`.
     void Apply(const Element& element, Style& style) const;
 
-    std::size_t RuleCount() const { return m_Rules.size(); }
-
 private:
     struct Part {
         std::string type, name;

@@ -140,8 +140,7 @@ void UiDocument::OnEnable() {
     State& state = GetState();
     state.documents.push_back(this);
     if (state.drawing == Base::EventToken())
-        state.drawing = GuiLayer::Drawing().Add(
-            [] { DrawAll(CurrentUiPainter() ? *CurrentUiPainter() : GetState().guiPainter); });
+        state.drawing = GuiLayer::Drawing().Add([] { DrawAll(GetState().guiPainter); });
 }
 
 void UiDocument::OnDisable() {

@@ -9,8 +9,7 @@
 
 namespace Engine::Ui {
 
-/// What UI documents draw with. The GUI layer gives the one that reaches the screen; without one, nothing
-/// is drawn. Coordinates are screen pixels from the top left.
+/// What UI documents draw with. Coordinates are screen pixels from the top left.
 class UiPainter {
 public:
     virtual ~UiPainter() = default;
@@ -26,13 +25,5 @@ public:
     /// the text changed in this pass.
     virtual bool EditText(const Rect& area, std::string& text, float size, Color color) = 0;
 };
-
-/// The painter that documents draw with, or null. Main thread only.
-UiPainter* CurrentUiPainter();
-void SetUiPainter(UiPainter* painter);
-
-/// The room a line of text takes, by a fixed rule that suits the UI font: East Asian characters a square of
-/// the size, others a little over half its width; 1.25 times the size high.
-Vec2 MeasureUiText(std::string_view text, float size);
 
 } // namespace Engine::Ui

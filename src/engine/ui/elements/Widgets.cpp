@@ -1,7 +1,7 @@
 #include "engine/ui/elements/Widgets.h"
 
+#include "engine/ui/elements/GuiPainter.h"
 #include "engine/ui/elements/UiDocument.h"
-#include "engine/ui/elements/UiPainter.h"
 
 namespace Engine::Ui {
 namespace {
@@ -24,7 +24,7 @@ std::shared_ptr<Element> Label::CloneSelf() const {
 }
 
 Vec2 Label::MeasureContent(float fontSize) const {
-    return MeasureUiText(m_Text, fontSize);
+    return GuiPainter::MeasureText(m_Text, fontSize);
 }
 
 void Label::Paint(UiPainter& painter) const {
@@ -52,24 +52,8 @@ std::shared_ptr<Element> Toggle::CloneSelf() const {
     return copy;
 }
 
-void Toggle::SetValue(bool value) {
-    if (value == m_Value)
-        return;
-    const ValueChange<bool> change{this, m_Value, value};
-    m_Value = value;
-    m_Changed.Raise(change);
-}
-
-Base::EventToken Toggle::OnValueChanged(std::function<void(const ValueChange<bool>&)> handler) {
-    return m_Changed.Add(std::move(handler));
-}
-
-void Toggle::RemoveValueChanged(Base::EventToken token) {
-    m_Changed.Remove(token);
-}
-
 Vec2 Toggle::MeasureContent(float fontSize) const {
-    const Vec2 text = MeasureUiText(m_Label, fontSize);
+    const Vec2 text = GuiPainter::MeasureText(m_Label, fontSize);
     const float box = fontSize * 1.25f;
     return {box * 2.2f + fontSize * 0.6f + text.x, std::max(box, text.y)};
 }
@@ -123,7 +107,8 @@ bool TextField::HasFocus() const {
 }
 
 Vec2 TextField::MeasureContent(float fontSize) const {
-    const Vec2 label = m_Label.empty() ? Vec2{} : MeasureUiText(m_Label, fontSize) + Vec2{0, fontSize * 0.3f};
+    const Vec2 label =
+        m_Label.empty() ? Vec2{} : GuiPainter::MeasureText(m_Label, fontSize) + Vec2{0, fontSize * 0.3f};
     return {std::max(label.x, fontSize * 8), label.y + fontSize * 2};
 }
 
@@ -160,7 +145,7 @@ std::shared_ptr<Element> GroupBox::CloneSelf() const {
 }
 
 Vec2 GroupBox::MeasureContent(float fontSize) const {
-    return m_Title.empty() ? Vec2{} : MeasureUiText(m_Title, fontSize) + Vec2{0, fontSize * 0.3f};
+    return m_Title.empty() ? Vec2{} : GuiPainter::MeasureText(m_Title, fontSize) + Vec2{0, fontSize * 0.3f};
 }
 
 void GroupBox::Paint(UiPainter& painter) const {

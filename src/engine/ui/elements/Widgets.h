@@ -56,11 +56,7 @@ public:
     void SetLabel(std::string label) { m_Label = std::move(label); }
 
     bool Value() const { return m_Value; }
-    /// Tells the value-changed handlers when it changes.
-    void SetValue(bool value);
-    void SetValueWithoutNotify(bool value) { m_Value = value; }
-    Base::EventToken OnValueChanged(std::function<void(const ValueChange<bool>&)> handler);
-    void RemoveValueChanged(Base::EventToken token);
+    void SetValue(bool value) { m_Value = value; }
 
 protected:
     std::shared_ptr<Element> CloneSelf() const override;
@@ -71,7 +67,6 @@ protected:
 private:
     std::string m_Label;
     bool m_Value = false;
-    Base::Event<const ValueChange<bool>&> m_Changed;
 };
 
 /// A labelled line of editable text. A click gives it the keyboard; typing goes through the document's

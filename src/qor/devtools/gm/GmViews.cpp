@@ -201,7 +201,7 @@ void GmView::FreshTextItemByIndex(std::int32_t col, std::int32_t /*index*/, cons
 void GmView::FreshToggleByIndex(std::int32_t col, std::int32_t index, const std::string& title, bool value) {
     const auto toggle = GetOrCreateScrollItem<Toggle>(col, index, &GmView::CreateToggle);
     toggle->SetLabel(title);
-    toggle->SetValueWithoutNotify(value);
+    toggle->SetValue(value);
 }
 
 void GmView::ClearContainerLeftChild(std::int32_t col, std::int32_t containerCount) {

@@ -79,6 +79,20 @@ TEST_F(DocumentTest, LaysOutColumnsRowsAndAbsoluteBoxesInScreenPixels) {
     EXPECT_EQ(corner->Area(), (Rect{346, 180, 40, 20})); // within the padding box
 }
 
+TEST_F(DocumentTest, TextTakesTheWidthThatItsFontGivesIt) {
+    Element root;
+    const auto row = Make("row", "flex-direction: row");
+    const auto narrow = std::make_shared<Label>("iiiiiiii");
+    const auto wide = std::make_shared<Label>("MMMMMMMM");
+    root.Add(row);
+    row->Add(narrow);
+    row->Add(wide);
+    UiLayout::Run(root, {0, 0, Width, Height}, 1);
+    // A width by the count of characters would make them equal, and clip or pad every line.
+    EXPECT_GT(narrow->Area().width, 0);
+    EXPECT_GT(wide->Area().width, 2 * narrow->Area().width);
+}
+
 TEST_F(DocumentTest, PhysicalPanelSettingsScaleByTheScreensDpi) {
     const auto document = MakeDocument();
     document->panelSettings->scaleMode = PanelScaleMode::ConstantPhysicalSize;
@@ -187,27 +201,27 @@ TEST_F(DocumentTest, HandlersMayTakeTheTreeApartWhileAClickIsDispatched) {
     EXPECT_EQ(panelSaw, 1);
 }
 
-TEST_F(DocumentTest, TogglesAndTextFieldsTellTheirChangesAtOnce) {
+TEST_F(DocumentTest, ClicksFlipTogglesAndTextFieldsTellTheirChangesAtOnce) {
     const auto document = MakeDocument();
     const auto toggle = Make<Toggle>("toggle", "height: 60");
     const auto field = Make<TextField>("field", "");
     document->Root()->Add(toggle);
     document->Root()->Add(field);
     std::vector<std::string> changes;
-    toggle->OnValueChanged(
-        [&](const ValueChange<bool>& c) { changes.push_back(fmt::format("{}->{}", c.previous, c.value)); });
     const auto token = field->OnValueChanged(
         [&](const ValueChange<std::string>& c) { changes.push_back(c.previous + "->" + c.value); });
     UiDocument::LayOutAll();
     ClickAt(Middle(*toggle));
+    EXPECT_TRUE(toggle->Value());
     ClickAt(Middle(*toggle));
+    EXPECT_FALSE(toggle->Value());
     field->SetValue("12");
     field->SetValue("12"); // no change, nothing told
-    toggle->SetValueWithoutNotify(true);
-    EXPECT_THAT(changes, ElementsAre("false->true", "true->false", "->12"));
+    field->SetValueWithoutNotify("13");
+    EXPECT_THAT(changes, ElementsAre("->12"));
     field->RemoveValueChanged(token);
     field->SetValue("x");
-    EXPECT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes.size(), 1u);
 
     EXPECT_FALSE(field->HasFocus());
     ClickAt(Middle(*field));
