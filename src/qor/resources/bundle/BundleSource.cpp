@@ -38,6 +38,12 @@ std::shared_ptr<BundleSourceManifest> LoggingFailure(const std::function<Bytes()
     }
 }
 
+Task<std::shared_ptr<BundleSource>> PullSource(std::shared_ptr<BundleSource> source) {
+    if (source)
+        co_await source->PullBundleManifest();
+    co_return source;
+}
+
 } // namespace
 
 std::int64_t BundleSource::ParseVersion(std::string_view text) {
@@ -104,8 +110,8 @@ Task<> BundleSourceManifest::PullManifest(UpdateType updateType) const {
     return Pull([&](const BundleSource& source) { return source.update_type == updateType; });
 }
 
-Task<> BundleSourceManifest::PullManifest(std::string_view sourceName) const {
-    return Pull([first = Get(sourceName)](const BundleSource& source) { return &source == first.get(); });
+Task<std::shared_ptr<BundleSource>> BundleSourceManifest::PullManifest(std::string_view sourceName) const {
+    return PullSource(Get(sourceName));
 }
 
 Task<> BundleSourceManifest::Pull(const std::function<bool(const BundleSource&)>& isWanted) const {

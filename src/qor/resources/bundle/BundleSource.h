@@ -59,7 +59,8 @@ public:
 
     Engine::Task<> PullManifest() const;
     Engine::Task<> PullManifest(UpdateType updateType) const;
-    Engine::Task<> PullManifest(std::string_view sourceName) const;
+    /// Pulls the first source of that name, and gives it; null when there is none.
+    Engine::Task<std::shared_ptr<BundleSource>> PullManifest(std::string_view sourceName) const;
 
     static void Serialize(const std::string& path, const BundleSourceManifest& o);
 

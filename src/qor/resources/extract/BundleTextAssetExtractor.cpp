@@ -4,7 +4,6 @@
 #include "base/ScopeExit.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Waits.h"
 #include "qor/common/D.h"
 #include "qor/resources/ResourceMgr.h"
@@ -122,12 +121,11 @@ public:
         return m_WritingFiles.size();
     }
 
-    /// False when the old file of an asset that failed is still there, and would pass for current.
+    /// False when the old file of an asset that failed is still there, and would pass for current. Each
+    /// stream is closed here, which hands the release of its asset to the main thread.
     bool Run() {
         bool hasNoStaleFile = true;
         while (std::optional<WritingFile> file = Take()) {
-            // Closing a stream releases its asset, which only the main thread may do.
-            const ScopeExit release([&] { FrameLoop::Post([stream = std::move(file->stream)] {}); });
             const std::string path = ExtractedFile(file->name);
             if (!file->stream || !TryWrite(path, file->stream->View()))
                 hasNoStaleFile &= TryDelete(path);

@@ -31,13 +31,41 @@ Bytes Zipped(ByteView entry) {
     return archive.ToBytes();
 }
 
-std::shared_ptr<BundleManifest> CatalogueOf(char hashDigit, bool inPack) {
+using Records = std::vector<std::pair<std::string, std::shared_ptr<BundleData>>>;
+
+std::shared_ptr<BundleData> Record(char hashDigit, bool inPack = false, std::int64_t size = 0) {
+    return std::make_shared<BundleData>(
+        BundleData{.bundleHash = std::string(32, hashDigit), .bundleInPack = inPack, .bundleSize = size});
+}
+
+BundleDatas ImageOf(const Records& records) {
     BundleDatas image;
-    image.Datas.Add("Ui.ab", std::make_shared<BundleData>(BundleData{.bundleHash = std::string(32, hashDigit),
-                                                                     .bundleInPack = inPack}));
+    for (const auto& [name, record] : records) {
+        record->bundleName = name;
+        image.Datas.Add(name, record);
+    }
+    return image;
+}
+
+std::shared_ptr<BundleManifest> CatalogueOf(const Records& records) {
+    const BundleDatas image = ImageOf(records);
     auto manifest = std::make_shared<BundleManifest>();
     manifest->ReadFromData(&image);
     return manifest;
+}
+
+std::shared_ptr<BundleManifest> CatalogueOf(char hashDigit, bool inPack) {
+    return CatalogueOf({{"Ui.ab", Record(hashDigit, inPack)}});
+}
+
+std::shared_ptr<BundleSource> Source(std::string name, std::string version, UpdateType type,
+                                     bool autoLoad = false) {
+    auto source = std::make_shared<BundleSource>();
+    source->name = std::move(name);
+    source->version = std::move(version);
+    source->update_type = type;
+    source->autoLoad = autoLoad;
+    return source;
 }
 
 class CatalogueTest : public Testing::BundleTest {
@@ -46,6 +74,17 @@ protected:
         Qor::D::SetIsLogAll(true);
         Qor::D::SetLog2DebugAlways(true);
         TakeMessages();
+    }
+
+    /// Package catalogues by source name; every source but "B" loads at start-up.
+    void WritePackage(std::initializer_list<std::pair<const char*, Records>> sources) const {
+        const std::string folder = m_Package / "streaming-assets/AssetBundles/";
+        BundleSourceManifest list;
+        for (const auto& [name, records] : sources) {
+            list.sources.push_back(Source(name, "", UpdateType::UpdateInLogo, std::string_view(name) != "B"));
+            BundleDatas::Serialize(folder + name, ImageOf(records));
+        }
+        BundleSourceManifest::Serialize(folder + std::string(BundleUtility::SourceManifest), list);
     }
 };
 
@@ -108,6 +147,55 @@ TEST_F(CatalogueTest, ABundleStaysInThePackageOnlyWhileItsHashDoes) {
     EXPECT_THAT(BundleManifest::Diff(live.get(), CatalogueOf('a', false).get(), false), SizeIs(0));
     EXPECT_THAT(BundleManifest::Diff(live.get(), CatalogueOf('b', false).get(), true), SizeIs(1));
     EXPECT_FALSE(live->Merge(CatalogueOf('b', false).get()).GetBundleData("ui.ab")->bundleInPack);
+}
+
+TEST_F(CatalogueTest, StartUpLaysTheSavedSourcesOverThePackageInVersionOrder) {
+    WritePackage({{"A", {{"X", Record('a')}, {"Y", Record('b')}}},
+                  {"B", {{"Z", Record('c')}}},
+                  {"C", {{"X", Record('d')}}}});
+    // Versions are ordered across sources and beyond 32 bits; on-demand sources wait for the game.
+    BundleSourceManifest saved;
+    saved.sources = {Source("P", "200", UpdateType::UpdateInGame),
+                     Source("Q", "100", UpdateType::UpdateInGame),
+                     Source("S", "3000000000;20", UpdateType::UpdateInLogo),
+                     Source("O", "300", UpdateType::UpdateOnDemand)};
+    BundleSourceManifest::Serialize(BundleSourceMgr::GetCachedSourceManifestPath(), saved);
+    const std::pair<const char*, Records> cached[] = {
+        {"P/200", {{"W", Record('1')}}},
+        {"Q/100", {{"W", Record('2')}}},
+        {"S/20", {{"V", Record('3')}}},
+        {"S/3000000000", {{"V", Record('4')}}},
+        {"O/300", {{"W", Record('5')}, {"Y", Record('5')}}},
+    };
+    for (const auto& [path, records] : cached)
+        BundleDatas::Serialize(m_Data / ("ManifestCache/" + std::string(path)), ImageOf(records));
+    Await(Qor::ResourceMgr::Init());
+
+    for (const auto& [bundle, digit] : {std::pair("X", 'd'), {"Y", 'b'}, {"W", '1'}, {"V", '4'}})
+        EXPECT_EQ(BundleManager::GetBundleHash(bundle), std::string(32, digit)) << bundle;
+    EXPECT_EQ(BundleManager::GetBundleHash("Z"), "");
+    EXPECT_TRUE(BundleManager::IsBundleInPack("X", std::string(32, 'd')));
+    EXPECT_FALSE(BundleManager::IsBundleInPack("X", std::string(32, 'a')));
+    EXPECT_FALSE(BundleManager::IsInternalBundle("W"));
+}
+
+TEST_F(CatalogueTest, AChangedBundleIsTheLatestLogoRecordThatTheDeviceLacks) {
+    WritePackage({{"Main", {{"X", Record('a')}}}});
+    Await(Qor::ResourceMgr::Init());
+    const auto remote = std::make_shared<BundleSourceManifest>();
+    remote->sources = {Source("Early", "1", UpdateType::UpdateInLogo),
+                       Source("Late", "1", UpdateType::UpdateInLogo),
+                       Source("Streamed", "1", UpdateType::UpdateInGame)};
+    remote->sources[0]->manifests.emplace({CatalogueOf({{"X", Record('b', false, 100)}})});
+    remote->sources[2]->manifests.emplace({CatalogueOf({{"G", Record('c', false, 1000)}})});
+    BundleSourceMgr::SetRemote(remote);
+
+    // The later source's version of X is missing too, or is the package's.
+    for (const auto& [lateDigit, changedSize] : {std::pair('d', 300), {'a', 100}}) {
+        remote->sources[1]->manifests.emplace({CatalogueOf({{"X", Record(lateDigit, false, 300)}})});
+        EXPECT_EQ(BundleManager::ChangedCount(), 1);
+        EXPECT_EQ(BundleManager::GetChangedBundleSize(), changedSize);
+    }
 }
 
 TEST_F(CatalogueTest, NamesAndPathsFollowTheLayout) {

@@ -129,6 +129,8 @@ protected:
 TEST_F(ExtractorTest, CopiesOnlyWhatChangedOrIsMissing) {
     Install("one");
     EXPECT_EQ(Extract(), 2);
+    Step();
+    EXPECT_EQ(AssetManager::FindAsset("Assets/config.ab.bytes")->references(), 0);
     EXPECT_EQ(Extract(), 0);
     DeleteFile(m_Config);
     EXPECT_EQ(Extract(), 1);

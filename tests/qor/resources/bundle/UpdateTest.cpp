@@ -141,6 +141,17 @@ TEST_F(UpdateTest, OnlyTheLatestVersionOfABundleHasToBeOnTheDevice) {
     EXPECT_TRUE(BundleManager::IsAllBundlesInPackOrCached(BundleSourceMgr::Remote()->sources[0].get()));
 }
 
+TEST_F(UpdateTest, PullingOneSourceByNameGivesIt) {
+    Await(Qor::ResourceMgr::Init());
+    const auto list =
+        Await(BundleSourceMgr::ReadLocalBundleSourceManifest(m_Server.Url("/android/SourceManifest")));
+    EXPECT_FALSE(Await(list->PullManifest("Other")));
+    const auto main = Await(list->PullManifest("Main"));
+    ASSERT_EQ(main, list->sources[0]);
+    EXPECT_TRUE(main->IsDone());
+    EXPECT_EQ(main->manifests->at(0)->Version, 2);
+}
+
 TEST_F(UpdateTest, NamesFromTheServerCannotLeaveTheCaches) {
     const auto image = BundleDatas::Deserialize(OnServer("manifest/Main/2"));
     image->Datas.At("a")->bundleHash = "../../x";
