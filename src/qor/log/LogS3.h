@@ -9,8 +9,8 @@ struct LogS3Builder {
     std::string LogPath;
     std::string UDID;
     std::int32_t GameID = 0;
-    std::int64_t BeginTimeSec =
-        0; ///< With the next, bounds a file's creation, in Unix seconds; 0 is no bound.
+    /// With the next, bounds a file's creation, in Unix seconds; 0 is no bound.
+    std::int64_t BeginTimeSec = 0;
     std::int64_t EndTimeSec = 0;
     std::int32_t RetryTimes = 2; ///< All attempts, the first included.
     std::string AccessKey;
