@@ -91,13 +91,10 @@ std::shared_ptr<Asset> FindOrCreateScene(const std::string& path, SceneLoadMode 
     }
 
     auto scene = Enter(BackEnd().CreateSceneAsset(path, mode));
-    // A request for the path as an object has left a handle that can load no scene. Its holders will release
-    // by path, so their references move over.
-    if (found) {
-        while (scene->references() < found->references())
-            scene->Load();
-        found->Dispose();
-    }
+    // A request for the path as an object has left a handle that can load no scene. Its references move over,
+    // and so do the releases of the owners that still hold it.
+    if (found)
+        found->HandOver(scene);
     return scene;
 }
 

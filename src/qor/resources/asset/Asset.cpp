@@ -11,11 +11,22 @@ Asset::Asset(std::string assetPath, std::string bundleName, const Base::Type* as
     : m_AssetPath(std::move(assetPath)), m_BundleName(std::move(bundleName)), m_AssetType(assetType) {}
 
 void Asset::Unload() {
+    if (const auto successor = m_Successor.lock()) {
+        successor->Unload();
+        return;
+    }
     if (--m_References > 0)
         return;
     AssetCollectUtility::SetAssetModified(true);
     if (m_References < 0)
         D::Error("[Asset] Asset " + m_AssetPath + " ref count less than 0");
+}
+
+void Asset::HandOver(const std::shared_ptr<Asset>& successor) {
+    for (; m_References > 0; --m_References)
+        successor->Load();
+    Dispose();
+    m_Successor = successor;
 }
 
 void Asset::GCMark() {

@@ -37,6 +37,10 @@ public:
     /// Only counts. A count below zero is logged and kept.
     void Unload();
 
+    /// Disposes the handle for `successor`, which takes over its references. Whoever still holds this one
+    /// releases there from then on.
+    void HandOver(const std::shared_ptr<Asset>& successor);
+
     /// Keeps the asset's bundles through the next sweep, if anyone holds the asset.
     void GCMark();
     void Dispose();
@@ -70,6 +74,7 @@ private:
     const Base::Type* m_AssetType;
     Engine::Handle<Engine::Object> m_Asset;
     std::int32_t m_References = 0;
+    std::weak_ptr<Asset> m_Successor;
     bool m_Disposed = false;
     bool m_AssetUnloadable = false;
 };

@@ -1,11 +1,14 @@
 #include "qor/resources/displaykey/DisplayKeyExtension.h"
 
 #include "base/io/Path.h"
+#include "base/text/Text.h"
 #include "qor/common/D.h"
 #include "qor/resources/ResourceMgr.h"
 #include "qor/resources/bundle/BundleManager.h"
 #include "qor/resources/displaykey/DisplayKeySettings.h"
 #include "qor/resources/streaming/StreamingManager.h"
+
+#include <unordered_set>
 
 using namespace Qor;
 using namespace Qor::ResourceManagement;
@@ -42,17 +45,20 @@ std::string TypeLabel(int value) {
 }
 
 /// Merges into a copy, which outlasts the bundles when a bulk unload takes them.
-void Merge(const Handle<DisplayKeyPathAsset>& table) {
-    static Base::Immortal<std::vector<Handle<DisplayKeyPathAsset>>> firstOfTheirType;
-    // Meeting a type's first table again must not undo what later ones have replaced.
-    if (std::ranges::count(*firstOfTheirType, table) > 0)
+void Merge(const std::string& path, const Handle<DisplayKeyPathAsset>& table) {
+    // Meeting a type's first table again must not undo what later ones have replaced. It is known by its
+    // asset path, as a sweep and a reload give it a new object.
+    using Paths = std::unordered_set<std::string, Base::TextHashIgnoreCase, Base::TextEqualIgnoreCase>;
+    static Base::Immortal<Paths> firstOfTheirType;
+    const std::string assetPath = BundleManager::GetAssetPath(path);
+    if (firstOfTheirType->contains(assetPath))
         return;
     const int type = TypeValue(table->type);
     Handle<DisplayKeyPathAsset>& merged = (*MergedTables())[type];
     if (!merged) {
         merged = Engine::Create<DisplayKeyPathAsset>();
         merged->type = table->type;
-        firstOfTheirType->push_back(table);
+        firstOfTheirType->insert(assetPath);
     }
     for (const auto& [key, entry] : table->paths)
         merged->paths.Set(key, entry);
@@ -71,7 +77,7 @@ void LoadList(const std::string& listPath) {
         if (table->type.empty())
             D::Error(path + " " + table->type + " 类型错误，无法解析");
         else
-            Merge(table);
+            Merge(path, table);
     }
 }
 

@@ -75,6 +75,21 @@ TEST_F(CollectorTest, EveryKindOfOwnerGivesBackWhatItTook) {
     EXPECT_THAT(TakeErrors(), ElementsAre("[Asset] Asset Assets/A.txt ref count less than 0"));
 }
 
+TEST_F(CollectorTest, OwnersOfAScenePathFirstAskedForAsAnObjectGiveBackToTheSceneHandle) {
+    const std::string path = "Assets/A.scene";
+    Ship(path, R"({"objects": [{"name": "InA"}]})");
+    Start();
+    const auto owner = std::make_shared<int>();
+    ResourceMgr::Load<Object>(owner, path);
+    Await(ResourceMgr::LoadSceneAsync(path, SceneLoadMode::Additive));
+    EXPECT_EQ(References(path), 2);
+
+    ResourceMgr::UnloadAssets(owner);
+    EXPECT_EQ(References(path), 1);
+    Await(ResourceMgr::UnloadSceneAsync(path));
+    EXPECT_FALSE(AssetManager::FindAsset(path) || IsBundleLoaded(path));
+}
+
 TEST_F(CollectorTest, NoBundleGoesWhileALoadIsRunning) {
     Ship("Assets/Idle.txt", "idle");
     Host("Assets/Slow.txt", "slow");

@@ -76,4 +76,20 @@ TEST_F(DisplayKeyTest, AStreamedGroupJoinsWhenItHasBeenRetrieved) {
     }
 }
 
+TEST_F(DisplayKeyTest, ATypesFirstTableLoadedAgainAfterASweepKeepsWhatLaterTablesReplaced) {
+    Host("Assets/Keys/List.asset", List({ShipTable("model", "Model", {7, 8})}), "Chapter1");
+    Host("Assets/Keys/Later/List.asset", List({ShipTable("patch", "Model", {7})}), "Chapter2");
+    Start();
+    EXPECT_THAT(Keys::DisplayKeyAsset(), IsEmpty());
+    for (const char* group : {"Chapter1", "Chapter2"})
+        StreamingManager::OnGroupRetrieveCompleted().Raise(group);
+    EXPECT_EQ(Keys::ToDisplayKeyAssetPath(7), "patch7");
+
+    AssetManager::UnloadAll();
+    AssetManager::Collect();
+    StreamingManager::OnGroupRetrieveCompleted().Raise("Chapter1");
+    EXPECT_EQ(Keys::ToDisplayKeyAssetPath(7), "patch7");
+    EXPECT_EQ(Keys::ToDisplayKeyAssetPath(8), "model8");
+}
+
 } // namespace
