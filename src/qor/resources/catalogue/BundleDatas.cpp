@@ -8,6 +8,7 @@
 #include "qor/resources/catalogue/CatalogueFile.h"
 #include "qor/resources/catalogue/HashTable.h"
 
+#include <cstring>
 #include <unordered_map>
 
 using namespace Base;
@@ -93,6 +94,11 @@ public:
         m_Others.Add(id, text);
     }
 
+    /// The text, or nothing for an id that is not in order.
+    std::string_view InOrder(std::int32_t id) const {
+        return IsInOrder(id) ? m_InOrder[static_cast<std::size_t>(id)] : std::string_view();
+    }
+
     std::string_view operator[](std::int32_t id) const {
         return IsInOrder(id) ? m_InOrder[static_cast<std::size_t>(id)] : m_Others[id];
     }
@@ -106,7 +112,8 @@ private:
 
 class Reader {
 public:
-    explicit Reader(ByteView content) : m_Input(content), m_TextBudget(LongestExpansion * content.size()) {}
+    explicit Reader(ByteView content)
+        : m_Content(content), m_Input(content), m_TextBudget(LongestExpansion * content.size()) {}
 
     std::unique_ptr<BundleDatas> Read() {
         auto image = std::make_unique<BundleDatas>();
@@ -114,7 +121,7 @@ public:
         ReadTexts();
         ReadTable(image->Datas, m_Input.ReadCount(SmallestRecord),
                   [this](auto& name) { return ReadRecord(name); });
-        ReadTable(image->Names, m_Input.ReadCount(2 * IdSize), [this](auto&) { return ReadBundleName(); });
+        ReadNames(image->Names, m_Input.ReadCount(2 * IdSize));
         ReadTable(image->Sprites, m_Input.ReadCount(3 * IdSize), [this](auto&) {
             return std::make_shared<SpriteInfo>(SpriteInfo{std::string(ReadText()), std::string(ReadText())});
         });
@@ -163,6 +170,24 @@ private:
         }
     }
 
+    /// The asset paths are most of a catalogue, and their table is far larger than the cache: while one path is
+    /// added, the slot of one a few entries on is fetched.
+    void ReadNames(NameTable& names, std::size_t count) {
+        constexpr std::size_t Ahead = 8;
+        constexpr std::size_t EntrySize = 2 * IdSize;
+        names.Reserve(count);
+        const std::size_t start = m_Input.Position();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + Ahead < count) {
+                std::int32_t id = 0;
+                std::memcpy(&id, m_Content.data() + start + (i + Ahead) * EntrySize, IdSize);
+                names.Prefetch(m_Texts.InOrder(id));
+            }
+            const std::string_view path = ReadText();
+            names.Add(path, ReadBundleName());
+        }
+    }
+
     void ReadPaths(PathTable& paths, std::size_t count) {
         ReadTable(paths, count, [this](auto&) { return std::string(ReadText()); });
     }
@@ -191,6 +216,7 @@ private:
         return name;
     }
 
+    ByteView m_Content;
     BinaryReader m_Input;
     std::uint64_t m_TextBudget;
     StoredTexts m_Texts;
