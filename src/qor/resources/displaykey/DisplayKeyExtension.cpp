@@ -1,5 +1,6 @@
 #include "qor/resources/displaykey/DisplayKeyExtension.h"
 
+#include "base/collections/OrderedMap.h"
 #include "base/io/Path.h"
 #include "base/text/Text.h"
 #include "qor/common/D.h"
@@ -8,7 +9,6 @@
 #include "qor/resources/displaykey/DisplayKeySettings.h"
 #include "qor/resources/streaming/StreamingManager.h"
 
-#include <unordered_set>
 
 using namespace Qor;
 using namespace Qor::ResourceManagement;
@@ -48,17 +48,16 @@ std::string TypeLabel(int value) {
 void Merge(const std::string& path, const Handle<DisplayKeyPathAsset>& table) {
     // Meeting a type's first table again must not undo what later ones have replaced. It is known by its
     // asset path, as a sweep and a reload give it a new object.
-    using Paths = std::unordered_set<std::string, Base::TextHashIgnoreCase, Base::TextEqualIgnoreCase>;
-    static Base::Immortal<Paths> firstOfTheirType;
+    static Base::Immortal<Base::OrderedSet<std::string>> firstOfTheirType(Base::KeyComparison::IgnoreCase);
     const std::string assetPath = BundleManager::GetAssetPath(path);
-    if (firstOfTheirType->contains(assetPath))
+    if (firstOfTheirType->Contains(assetPath))
         return;
     const int type = TypeValue(table->type);
     Handle<DisplayKeyPathAsset>& merged = (*MergedTables())[type];
     if (!merged) {
         merged = Engine::Create<DisplayKeyPathAsset>();
         merged->type = table->type;
-        firstOfTheirType->insert(assetPath);
+        firstOfTheirType->Add(assetPath);
     }
     for (const auto& [key, entry] : table->paths)
         merged->paths.Set(key, entry);
