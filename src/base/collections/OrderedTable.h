@@ -52,8 +52,8 @@ public:
     KeyComparison Comparison() const { return m_Comparison; }
     bool Contains(KeyView key) const { return FindEntry(key) != nullptr; }
 
-    /// Starts fetching the slot where the key would be found. A table far larger than the cache spends most of
-    /// an insertion waiting for that slot, so a caller who knows its next keys asks for them a few ahead.
+    /// Starts fetching the slot where the key would be found. A table far larger than the cache spends most
+    /// of an insertion waiting for that slot, so a caller who knows its next keys asks for them a few ahead.
     void Prefetch(KeyView key) const {
         if (!m_Slots.empty())
             __builtin_prefetch(&m_Slots[Wrap(HashOf(key))]);

@@ -26,7 +26,8 @@ constinit Device device;
 bool StartVideo(bool isShown) {
     // With no display to show a window on, and no driver named, the drivers need not be tried: one of them
     // would complain on standard error, where the complaint reads like the game's own.
-    if (isShown && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    if (isShown && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER"))
         return false;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!isShown)

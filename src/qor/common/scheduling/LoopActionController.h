@@ -151,7 +151,8 @@ private:
 
     HandlerPtr<TAction> MakeHandler(TAction action) {
         std::pmr::polymorphic_allocator<TAction> allocator(&m_HandlerMemory);
-        return HandlerPtr<TAction>(allocator.template new_object<TAction>(std::move(action)), {&m_HandlerMemory});
+        return HandlerPtr<TAction>(allocator.template new_object<TAction>(std::move(action)),
+                                   {&m_HandlerMemory});
     }
 
     void Retire(TNode& node) {

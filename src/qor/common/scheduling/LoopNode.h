@@ -10,7 +10,9 @@ namespace Qor {
 /// Gives a handler back to the memory of the list that made it.
 template <class TAction>
 struct HandlerDeleter {
-    void operator()(TAction* action) const { std::pmr::polymorphic_allocator<TAction>(Memory).delete_object(action); }
+    void operator()(TAction* action) const {
+        std::pmr::polymorphic_allocator<TAction>(Memory).delete_object(action);
+    }
 
     std::pmr::memory_resource* Memory = nullptr;
 };

@@ -170,8 +170,8 @@ private:
         }
     }
 
-    /// The asset paths are most of a catalogue, and their table is far larger than the cache: while one path is
-    /// added, the slot of one a few entries on is fetched.
+    /// The asset paths are most of a catalogue, and their table is far larger than the cache: while one path
+    /// is added, the slot of one a few entries on is fetched.
     void ReadNames(NameTable& names, std::size_t count) {
         constexpr std::size_t Ahead = 8;
         constexpr std::size_t EntrySize = 2 * IdSize;

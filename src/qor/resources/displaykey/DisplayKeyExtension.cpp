@@ -9,7 +9,6 @@
 #include "qor/resources/displaykey/DisplayKeySettings.h"
 #include "qor/resources/streaming/StreamingManager.h"
 
-
 using namespace Qor;
 using namespace Qor::ResourceManagement;
 using Engine::Handle;
