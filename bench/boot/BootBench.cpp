@@ -11,7 +11,8 @@
 
 namespace {
 
-/// A child process whose standard output is read here. It ends with this object at the latest.
+/// A child process whose standard output is read here; what it logs on standard error is dropped, so that the
+/// figures stand alone. It ends with this object at the latest.
 class Child {
 public:
     explicit Child(std::vector<std::string> command) {
@@ -29,6 +30,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const int error = posix_spawn(&m_Id, arguments[0], &actions, nullptr, arguments.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0)
