@@ -5,6 +5,7 @@
 #include "qor/resources/asset/MultipleSprite.h"
 #include "qor/resources/bundle/BundleManager.h"
 #include "qor/resources/bundle/Fetch.h"
+#include "qor/resources/bundle/WalkStack.h"
 #include "qor/resources/download/WebRequest.h"
 #include "qor/resources/download/WebRequestHandlerAssetBundle.h"
 
@@ -28,11 +29,21 @@ void Bundle::Unload() {
 }
 
 void Bundle::GCMark() {
+    // A handle marked before is not entered again, which ends cycles; which order the rest are marked in
+    // makes no difference to which are.
     markAlive = true;
-    for (const std::string& dependencyName : dependencyNames)
-        if (const auto dependency = BundleManager::FindBundle(dependencyName);
-            dependency && !dependency->markAlive)
-            dependency->GCMark();
+    Detail::WalkStack<const Bundle*, 32> toEnter;
+    toEnter->push_back(this);
+    while (!toEnter->empty()) {
+        const Bundle* bundle = toEnter->back();
+        toEnter->pop_back();
+        for (const std::string& dependencyName : bundle->dependencyNames)
+            if (const auto dependency = BundleManager::FindBundle(dependencyName);
+                dependency && !dependency->markAlive) {
+                dependency->markAlive = true;
+                toEnter->push_back(dependency.get());
+            }
+    }
 }
 
 Handle<Object> Bundle::LoadAsset(const std::string& assetName, const Base::Type& assetType) {
@@ -86,10 +97,7 @@ void Bundle::Download(std::string_view failure) {
 }
 
 void Bundle::LoadDependencies(bool async) {
-    for (const std::string& dependency : dependencyNames)
-        if (!BundleManager::IsInDependenciesLoadingChain(dependency))
-            dependencies.push_back(async ? BundleManager::LoadBundleAsync(dependency, false)
-                                         : BundleManager::LoadBundle(dependency, false));
+    BundleManager::LoadDependencies(*this, async);
 }
 
 Handle<AssetBundle> Bundle::BundleOfAssets() {

@@ -5,6 +5,8 @@
 
 namespace Qor::ResourceManagement {
 
+class DependencyWalk;
+
 /// The handle of one bundle, which `BundleManager` makes and keeps. This kind downloads it into the bundle
 /// cache and blocks until it is open; BundleKinds.h has the others. Main thread only.
 ///
@@ -64,6 +66,10 @@ protected:
 
     /// Blocks. On failure the error is the name and `failure`.
     void Download(std::string_view failure);
+
+    /// The last step of every `Initialize`, taken whether or not the handle's own load failed: loads, in
+    /// order, the dependencies that the current root request has not reached yet. Through the manager, the
+    /// step runs once `Initialize` has returned.
     void LoadDependencies(bool async);
 
     const std::vector<std::string> dependencyNames;
@@ -71,6 +77,8 @@ protected:
     Engine::Handle<Engine::AssetBundle> _assetBundle;
 
 private:
+    friend class DependencyWalk; // The manager's loading, which fills `dependencies`.
+
     Engine::Handle<Engine::AssetBundle> BundleOfAssets();
 
     const std::string m_Name;

@@ -3,6 +3,7 @@
 #include "qor/common/D.h"
 #include "qor/resources/bundle/BundleManager.h"
 #include "qor/resources/bundle/Fetch.h"
+#include "qor/resources/bundle/WalkStack.h"
 #include "qor/resources/download/WebRequest.h"
 #include "qor/resources/download/WebRequestHandlerAssetBundle.h"
 #include "qor/resources/utility/BundleUtility.h"
@@ -19,42 +20,160 @@ void BundleInternal::Initialize() {
 }
 
 namespace Detail {
+namespace {
+
+std::uint64_t g_Pass = 0;     // The pass under way; none when 0.
+std::uint64_t g_LastPass = 0; // Never taken twice, so that no mark of an old pass counts.
+
+} // namespace
+
+PollingPass::PollingPass() : m_IsOutermost(g_Pass == 0) {
+    if (m_IsOutermost)
+        g_Pass = ++g_LastPass;
+}
+
+PollingPass::~PollingPass() {
+    if (m_IsOutermost)
+        g_Pass = 0;
+}
+
+Polled* Polled::Of(const std::shared_ptr<Bundle>& bundle) {
+    return dynamic_cast<Polled*>(bundle.get());
+}
+
+bool Polled::IsDoneOf(Polled& handle) {
+    const PollingPass pass;
+    struct Frame {
+        Polled* handle;
+        RequestState request;
+        std::size_t next; ///< The dependency to ask next.
+    };
+    WalkStack<Frame> walk;
+    std::optional<bool> answer; // Of the handle last finished, for the step below it.
+    const auto finish = [&](Polled& finished, bool isDone) {
+        if (isDone)
+            finished.m_DoneInPass = g_Pass;
+        answer = isDone;
+    };
+    const auto enter = [&](Polled& entered) {
+        if (entered.m_DoneInPass == g_Pass)
+            answer = true;
+        else if (std::optional<RequestState> request = entered.Request())
+            walk->push_back({&entered, std::move(*request), 0});
+        else
+            finish(entered, true);
+    };
+
+    enter(handle);
+    while (!walk->empty()) {
+        Frame& frame = walk->back();
+        const std::vector<std::shared_ptr<Bundle>>& dependencies = frame.handle->Dependencies();
+        if (answer) {
+            if (frame.handle->Settles(*dependencies[frame.next - 1], *answer)) {
+                finish(*frame.handle, *answer);
+                walk->pop_back();
+                continue;
+            }
+            answer.reset();
+        }
+        if (frame.next < dependencies.size()) {
+            const std::shared_ptr<Bundle>& dependency = dependencies[frame.next++];
+            if (Polled* polled = Of(dependency))
+                enter(*polled); // May push, which moves `frame`.
+            else
+                answer = dependency->isDone();
+            continue;
+        }
+        finish(*frame.handle, frame.handle->Conclude(frame.request));
+        walk->pop_back();
+    }
+    return *answer;
+}
+
+float Polled::ProgressOf(Polled& handle) {
+    struct Frame {
+        Polled* handle;
+        float sum; ///< The request's progress, then each dependency's added in turn.
+        std::size_t next;
+    };
+    WalkStack<Frame> walk;
+    std::optional<float> answer;
+    const auto enter = [&](Polled& entered) {
+        if (const std::optional<RequestState> request = entered.Request())
+            walk->push_back({&entered, request->progress, 0});
+        else
+            answer = 1;
+    };
+
+    enter(handle);
+    while (!walk->empty()) {
+        Frame& frame = walk->back();
+        const std::vector<std::shared_ptr<Bundle>>& dependencies = frame.handle->Dependencies();
+        if (answer)
+            frame.sum += *std::exchange(answer, std::nullopt);
+        if (frame.next < dependencies.size()) {
+            const std::shared_ptr<Bundle>& dependency = dependencies[frame.next++];
+            if (Polled* polled = Of(dependency))
+                enter(*polled);
+            else
+                answer = dependency->progress();
+            continue;
+        }
+        answer = frame.sum / static_cast<float>(dependencies.size() + 1);
+        walk->pop_back();
+    }
+    return *answer;
+}
+
+void Polled::WaitForAll(Polled& handle) {
+    struct Frame {
+        Polled* handle;
+        std::vector<std::shared_ptr<Bundle>> dependencies; ///< As they were when the wait began.
+        std::size_t next;
+    };
+    WalkStack<Frame> walk;
+    const auto enter = [&](Polled& entered) {
+        if (IsDoneOf(entered))
+            return;
+        entered.WaitForRequest();
+        walk->push_back({&entered, entered.Dependencies(), 0});
+    };
+
+    enter(handle);
+    while (!walk->empty()) {
+        Frame& frame = walk->back();
+        if (frame.next < frame.dependencies.size()) {
+            const std::shared_ptr<Bundle> dependency = frame.dependencies[frame.next++];
+            if (Polled* polled = Of(dependency))
+                enter(*polled);
+            else
+                dependency->WaitForComplete();
+            continue;
+        }
+        Polled& waited = *frame.handle;
+        walk->pop_back();
+        IsDoneOf(waited);
+    }
+}
 
 template <class Root>
-bool PolledBundle<Root>::isDone() {
-    const std::optional<RequestState> request = this->error() ? std::nullopt : Poll();
-    if (!request)
-        return true;
+bool PolledBundle<Root>::Settles(const Bundle& dependency, bool hasEnded) {
+    if (dependency.error())
+        this->set_error("Failed to load dependency: " + dependency.name() + ", " + *dependency.error());
+    return this->error() || !hasEnded;
+}
 
-    for (const auto& dependency : this->dependencies) {
-        // Polled first, since that is when a handle finds out that it has failed.
-        const bool hasEnded = dependency->isDone();
-        if (dependency->error())
-            this->set_error("Failed to load dependency: " + dependency->name() + ", " + *dependency->error());
-        if (this->error() || !hasEnded)
-            return hasEnded;
-    }
-
-    if (request->isDone && !this->_assetBundle) {
+template <class Root>
+bool PolledBundle<Root>::Conclude(const RequestState& request) {
+    if (request.isDone && !this->_assetBundle) {
         this->_assetBundle = this->Opened();
         if (!this->_assetBundle) {
             this->set_error(this->name() + " LoadFromFileAsync failed");
             D::Error(this->name());
-            D::Error(request->error);
+            D::Error(request.error);
         }
     }
-    return request->isDone;
-}
-
-template <class Root>
-float PolledBundle<Root>::progress() {
-    const std::optional<RequestState> request = this->error() ? std::nullopt : Poll();
-    if (!request)
-        return 1;
-    float sum = request->progress;
-    for (const auto& dependency : this->dependencies)
-        sum += dependency->progress();
-    return sum / static_cast<float>(this->dependencies.size() + 1);
+    return request.isDone;
 }
 
 template <class Root>
@@ -62,16 +181,6 @@ Handle<AssetBundle> PolledBundle<Root>::assetBundle() {
     if (!this->_assetBundle)
         isDone();
     return this->error() ? nullptr : this->_assetBundle;
-}
-
-template <class Root>
-void PolledBundle<Root>::WaitForComplete() {
-    if (isDone())
-        return;
-    WaitForRequest();
-    for (const auto& dependency : std::vector(this->dependencies))
-        dependency->WaitForComplete();
-    isDone();
 }
 
 template <class Root>

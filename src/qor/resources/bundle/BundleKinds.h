@@ -24,22 +24,26 @@ public:
 
 namespace Detail {
 
-/// What the asynchronous kinds share. They do nothing by themselves: each poll looks at the request and the
-/// dependencies. A routine can yield one.
-template <class Root>
-class PolledBundle : public Root, public Engine::Enumerator {
+/// While one lives, a polled handle that a walk has found done is taken as done without another walk. A done
+/// handle stays done until code other than polling runs, so a pass covers polling only; a scan that asks
+/// every handle of a chain then walks the chain once, not once for each handle. Passes nest. Main thread
+/// only.
+class PollingPass {
 public:
-    using Root::Root;
+    PollingPass();
+    ~PollingPass();
+    PollingPass(const PollingPass&) = delete;
+    PollingPass& operator=(const PollingPass&) = delete;
 
-    bool isDone() final;
-    float progress() final;
-    Engine::Handle<Engine::AssetBundle> assetBundle() override;
-    void WaitForComplete() final;
+private:
+    const bool m_IsOutermost;
+};
 
-    bool Step() final { return !isDone(); }
-    Engine::Yielded Current() const final { return Engine::WaitCustom{this->_assetBundle}; }
-    void Reset() {}
-
+/// What the walks of the asynchronous kinds see of each polled handle they pass, whatever its kind. A
+/// handle's answers take in those of its dependencies, each defined the same way, and a chain of dependencies
+/// can be longer than the stack is deep: the walks keep their own stack instead of recursing, and give the
+/// answers, and the side effects in their order, that the recursion would.
+class Polled {
 protected:
     struct RequestState {
         bool isDone;
@@ -47,9 +51,53 @@ protected:
         std::string error;
     };
 
+    virtual ~Polled() = default;
+
+    static bool IsDoneOf(Polled& handle);
+    static float ProgressOf(Polled& handle);
+    static void WaitForAll(Polled& handle);
+
+    virtual const std::vector<std::shared_ptr<Bundle>>& Dependencies() = 0;
+    /// The own request's state; nothing when the handle has an error, before `Initialize` and after disposal.
+    virtual std::optional<RequestState> Request() = 0;
+    /// Takes in a dependency's `isDone`, asked before its error since asking is when a handle finds out that
+    /// it has failed, and then its error; answers whether that settles this handle's `isDone`.
+    virtual bool Settles(const Bundle& dependency, bool hasEnded) = 0;
+    /// `isDone` once every dependency has ended without an error.
+    virtual bool Conclude(const RequestState& request) = 0;
+    virtual void WaitForRequest() = 0;
+
+private:
+    static Polled* Of(const std::shared_ptr<Bundle>& bundle);
+
+    std::uint64_t m_DoneInPass = 0;
+};
+
+/// What the asynchronous kinds share. They do nothing by themselves: each poll looks at the request and the
+/// dependencies. A routine can yield one.
+template <class Root>
+class PolledBundle : public Root, public Engine::Enumerator, public Polled {
+public:
+    using Root::Root;
+
+    bool isDone() final { return IsDoneOf(*this); }
+    float progress() final { return ProgressOf(*this); }
+    Engine::Handle<Engine::AssetBundle> assetBundle() override;
+    void WaitForComplete() final { WaitForAll(*this); }
+
+    bool Step() final { return !isDone(); }
+    Engine::Yielded Current() const final { return Engine::WaitCustom{this->_assetBundle}; }
+    void Reset() {}
+
+protected:
     /// Nothing before `Initialize` and after disposal.
     virtual std::optional<RequestState> Poll() = 0;
-    virtual void WaitForRequest() = 0;
+
+private:
+    const std::vector<std::shared_ptr<Bundle>>& Dependencies() final { return this->dependencies; }
+    std::optional<RequestState> Request() final { return this->error() ? std::nullopt : Poll(); }
+    bool Settles(const Bundle& dependency, bool hasEnded) final;
+    bool Conclude(const RequestState& request) final;
 };
 
 template <class Root>
@@ -60,7 +108,7 @@ public:
     void Initialize() final;
 
 protected:
-    using typename PolledBundle<Root>::RequestState;
+    using typename Polled::RequestState;
 
     std::optional<RequestState> Poll() final;
     void WaitForRequest() final;

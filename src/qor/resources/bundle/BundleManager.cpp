@@ -27,6 +27,7 @@ struct State {
     std::shared_ptr<BundleManifest> manifest = std::make_shared<BundleManifest>();
     std::unordered_set<std::string> dependenciesLoadingChain;
     OrderedMap<std::string, std::shared_ptr<Bundle>> bundles;
+    DependencyWalk* loading = nullptr; // The innermost request under way.
 
     std::mutex localMutex;
     PathTable localBundles; // The package's hashes, by bundle name.
@@ -108,28 +109,110 @@ std::shared_ptr<Bundle> MakeHandle(const std::string& name, bool async) {
     return async ? std::make_shared<BundleAsync>(name) : std::make_shared<Bundle>(name);
 }
 
-std::shared_ptr<Bundle> Load(const std::string& name, bool async, bool isRoot) {
-    State& state = GetState();
-    if (isRoot)
-        state.dependenciesLoadingChain.clear();
-    state.dependenciesLoadingChain.insert(name);
+} // namespace
 
-    std::shared_ptr<Bundle> bundle = BundleManager::FindBundle(name);
-    if (!bundle) {
-        bundle = MakeHandle(name, async);
-        state.bundles.Add(name, bundle); // First, so that a dependency that leads back here finds it.
-        bundle->Initialize();
-    } else if (!async && !bundle->isDone()) {
-        bundle->WaitForComplete();
+/// One request for a bundle, with the dependency trees of the handles that it makes, loaded depth first. A
+/// catalogue's chain of dependencies can be longer than the stack is deep, so the walk keeps its own stack of
+/// the handles whose dependency step is under way. Everything happens in the order of a plain recursion: a
+/// handle enters the table and is initialised when first reached, each dependency's tree is complete before
+/// the next name is looked at, and a handle takes its reference once its own tree is complete. An exception
+/// leaves the handles still on the stack without that reference, the one that threw among them.
+///
+/// Main thread only. A request made meanwhile, from a callback during a blocking load, is a walk of its own.
+class DependencyWalk {
+public:
+    static std::shared_ptr<Bundle> Load(const std::string& name, bool async) {
+        DependencyWalk walk;
+        const std::shared_ptr<Bundle> bundle = walk.Reach(name, async);
+        return bundle ? bundle : walk.Run();
     }
-    bundle->Load();
-    return bundle;
-}
+
+    static void LoadDependencies(Bundle& bundle, bool async) {
+        if (DependencyWalk* walk = GetState().loading; walk && !walk->m_Frames.empty()) {
+            if (Frame& frame = walk->m_Frames.back(); frame.bundle == &bundle && !frame.async) {
+                frame.async = async;
+                return;
+            }
+        }
+        // Asked outside the manager's loading: the step runs at once, and takes no reference for `bundle`.
+        DependencyWalk walk;
+        walk.m_Frames.push_back({&bundle, nullptr, async});
+        walk.Run();
+    }
+
+    DependencyWalk(const DependencyWalk&) = delete;
+    DependencyWalk& operator=(const DependencyWalk&) = delete;
+
+private:
+    struct Frame {
+        Bundle* bundle;
+        std::shared_ptr<Bundle> made; ///< Held while its tree loads; null for a step asked from outside.
+        std::optional<bool> async;    ///< Set once `Initialize` has asked for the step.
+        std::size_t next = 0;         ///< In `dependencyNames`.
+    };
+
+    DependencyWalk() : m_Outer(std::exchange(GetState().loading, this)) {}
+    ~DependencyWalk() { GetState().loading = m_Outer; }
+
+    /// The handle, when the request for it is already answered; otherwise it is on the stack.
+    std::shared_ptr<Bundle> Reach(const std::string& name, bool async) {
+        State& state = GetState();
+        state.dependenciesLoadingChain.insert(name);
+        std::shared_ptr<Bundle> bundle = BundleManager::FindBundle(name);
+        if (!bundle) {
+            bundle = MakeHandle(name, async);
+            state.bundles.Add(name, bundle); // First, so that a dependency that leads back here finds it.
+            m_Frames.push_back({bundle.get(), bundle});
+            bundle->Initialize();
+            return nullptr;
+        }
+        if (!async && !bundle->isDone())
+            bundle->WaitForComplete();
+        bundle->Load();
+        return bundle;
+    }
+
+    /// Until the stack is empty; answers the handle of the step that was at its bottom.
+    std::shared_ptr<Bundle> Run() {
+        std::shared_ptr<Bundle> reached; // Answered to the step on top, which lists it.
+        while (!m_Frames.empty()) {
+            Frame& frame = m_Frames.back();
+            if (reached)
+                frame.bundle->dependencies.push_back(std::move(reached));
+            const std::vector<std::string>& names = frame.bundle->dependencyNames;
+            if (frame.async) {
+                while (frame.next < names.size() &&
+                       BundleManager::IsInDependenciesLoadingChain(names[frame.next]))
+                    ++frame.next;
+                if (frame.next < names.size()) {
+                    reached = Reach(names[frame.next++], *frame.async); // May push, which moves `frame`.
+                    continue;
+                }
+            }
+            reached = std::move(frame.made);
+            m_Frames.pop_back();
+            if (reached)
+                reached->Load();
+        }
+        return reached;
+    }
+
+    std::vector<Frame> m_Frames;
+    DependencyWalk* const m_Outer;
+};
+
+namespace {
 
 template <class T>
 T FieldOf(std::string_view bundleName, T BundleData::* field) {
     const auto record = Live().GetBundleData(bundleName);
     return record ? (*record).*field : T();
+}
+
+std::shared_ptr<Bundle> Load(const std::string& name, bool async, bool isRoot) {
+    if (isRoot)
+        GetState().dependenciesLoadingChain.clear();
+    return DependencyWalk::Load(name, async);
 }
 
 } // namespace
@@ -196,6 +279,10 @@ std::shared_ptr<Bundle> BundleManager::LoadBundleAsync(const std::string& bundle
     return Load(bundleName, true, isRoot);
 }
 
+void BundleManager::LoadDependencies(Bundle& bundle, bool async) {
+    DependencyWalk::LoadDependencies(bundle, async);
+}
+
 bool BundleManager::IsInDependenciesLoadingChain(const std::string& bundleName) {
     return GetState().dependenciesLoadingChain.contains(bundleName);
 }
@@ -222,9 +309,14 @@ void BundleManager::UnloadUnusedBundles() {
 
 void BundleManager::Sweep() {
     std::vector<std::shared_ptr<Bundle>> unused;
-    for (const auto& [name, bundle] : GetState().bundles)
-        if (bundle->isDone() && !std::exchange(bundle->markAlive, false))
-            unused.push_back(bundle);
+    {
+        // Only polling runs in the scan, so a handle found done stays done: each handle of a long chain is
+        // polled once, not once for every handle before it.
+        const Detail::PollingPass pass;
+        for (const auto& [name, bundle] : GetState().bundles)
+            if (bundle->isDone() && !std::exchange(bundle->markAlive, false))
+                unused.push_back(bundle);
+    }
     for (const auto& bundle : unused) {
         bundle->Dispose(true);
         GetState().bundles.Remove(bundle->name());

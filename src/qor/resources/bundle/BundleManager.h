@@ -117,6 +117,12 @@ public:
 
     /// Extracts a downloaded bundle's text assets if its record asks for that.
     static Engine::Task<RetrieveResult> ExtractBundleAsync(std::shared_ptr<BundleData> bundle);
+
+private:
+    friend class Bundle;
+
+    /// A handle's dependency step, as `Bundle::LoadDependencies` describes it.
+    static void LoadDependencies(Bundle& bundle, bool async);
 };
 
 } // namespace Qor::ResourceManagement

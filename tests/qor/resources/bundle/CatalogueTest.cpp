@@ -6,8 +6,13 @@
 #include "qor/resources/PathManager.h"
 #include "support/Process.h"
 
+#include <sys/resource.h>
+
+#include <filesystem>
+
 using namespace Base;
 using namespace Qor::ResourceManagement;
+using Engine::AssetBundle;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::SizeIs;
@@ -32,6 +37,24 @@ Bytes Zipped(ByteView entry) {
 }
 
 using Records = std::vector<std::pair<std::string, std::shared_ptr<BundleData>>>;
+
+/// Moves a limit of this process as far towards `soft` as its hard limit lets it, until it goes.
+class ScopedLimit {
+public:
+    ScopedLimit(int resource, rlim_t soft) : m_Resource(resource) {
+        getrlimit(resource, &m_Old);
+        rlimit changed = m_Old;
+        changed.rlim_cur = std::min(soft, m_Old.rlim_max);
+        EXPECT_EQ(setrlimit(resource, &changed), 0);
+    }
+    ~ScopedLimit() { setrlimit(m_Resource, &m_Old); }
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
+
+private:
+    const int m_Resource;
+    rlimit m_Old;
+};
 
 std::shared_ptr<BundleData> Record(char hashDigit, bool inPack = false, std::int64_t size = 0) {
     return std::make_shared<BundleData>(
@@ -195,6 +218,65 @@ TEST_F(CatalogueTest, AChangedBundleIsTheLatestLogoRecordThatTheDeviceLacks) {
         remote->sources[1]->manifests.emplace({CatalogueOf({{"X", Record(lateDigit, false, 300)}})});
         EXPECT_EQ(BundleManager::ChangedCount(), 1);
         EXPECT_EQ(BundleManager::GetChangedBundleSize(), changedSize);
+    }
+}
+
+TEST_F(CatalogueTest, ADependencyChainDeeperThanTheStackLoadsWaitsMarksAndSweeps) {
+    // Recursing, the walks along dependencies took from 50 to 280 bytes of stack a link: on a stack of 256
+    // KiB, none of them could follow this chain.
+    constexpr int Length = 10'000;
+    constexpr rlim_t Stack = 256 << 10;
+    const auto link = [](int index) { return "c" + std::to_string(index); };
+    Records chain;
+    for (int index = 0; index < Length; ++index) {
+        chain.emplace_back(link(index), Record('a', true));
+        if (index + 1 < Length)
+            chain.back().second->bundleDependencies = {link(index + 1)};
+    }
+    WritePackage({{"A", chain}});
+    ZipWriter empty;
+    empty.Add(std::string(AssetBundle::IndexName), AsBytes(R"({"assets": []})"));
+    m_Package.Write("streaming-assets/AssetBundles/" + link(0), AsText(empty.ToBytes()));
+    for (int index = 1; index < Length; ++index)
+        std::filesystem::create_symlink(link(0),
+                                        m_Package / ("streaming-assets/AssetBundles/" + link(index)));
+    Await(Qor::ResourceMgr::Init());
+    // Each bundle of the chain stays open, with its file.
+    const ScopedLimit stack(RLIMIT_STACK, Stack), files(RLIMIT_NOFILE, RLIM_INFINITY);
+
+    for (const bool async : {true, false}) {
+        SCOPED_TRACE(async ? "asynchronous" : "blocking");
+        const auto root =
+            async ? BundleManager::LoadBundleAsync(link(0), true) : BundleManager::LoadBundle(link(0), true);
+        // Polled while loading, as a loading screen does.
+        static_cast<void>(root->isDone());
+        const float early = root->progress();
+        EXPECT_TRUE(early >= 0 && early <= 1) << early;
+        root->WaitForComplete();
+        EXPECT_TRUE(root->isDone());
+        EXPECT_EQ(root->progress(), 1);
+        EXPECT_EQ(BundleManager::LoadBundle(link(0), true), root);
+        EXPECT_EQ(root->references(), 2);
+        // Each link is listed, and counted, once: by the one before it.
+        int loaded = 0;
+        for (int index = 1; index < Length; ++index)
+            if (const auto handle = BundleManager::FindBundle(link(index));
+                handle && handle->references() == 1 && handle->assetBundle() && !handle->error())
+                ++loaded;
+        EXPECT_EQ(loaded, Length - 1);
+        EXPECT_THAT(Engine::FindObjects<AssetBundle>(), SizeIs(Length));
+
+        // Marked from halfway, the second half stays, and then goes unmarked.
+        BundleManager::FindBundle(link(Length / 2))->GCMark();
+        BundleManager::Sweep();
+        EXPECT_FALSE(BundleManager::FindBundle(link(Length / 2 - 1)));
+        const auto last = BundleManager::FindBundle(link(Length - 1));
+        ASSERT_TRUE(last);
+        EXPECT_FALSE(last->markAlive);
+        EXPECT_THAT(Engine::FindObjects<AssetBundle>(), SizeIs(Length / 2));
+        BundleManager::Sweep();
+        EXPECT_FALSE(BundleManager::FindBundle(link(Length - 1)));
+        EXPECT_THAT(Engine::FindObjects<AssetBundle>(), SizeIs(0));
     }
 }
 
