@@ -105,11 +105,15 @@ TEST_F(LoadingTest, EachLoadOfATemplateMakesExactlyOneInstance) {
     std::set<Handle<SceneObject>> instances;
     const auto request = AssetLoadRequest<SceneObject>::Get(path, ResourceMgr::GetOwner("Level"));
     const auto routine = StartRoutine(SceneObject::Create("Host"), request->LoadAsync());
-    ResourceMgr::LoadSceneObjectAsync(path, [&](auto, auto instance) { instances.insert(instance); });
+    Handle<SceneObject> called;
+    ResourceMgr::LoadSceneObjectAsync(path, [&](auto, auto instance) { called = instance; });
     instances.insert(Await(ResourceMgr::LoadSceneObjectAsync(path)));
     instances.insert(ResourceMgr::LoadSceneObject(path));
     Await(WaitFor(routine));
     instances.insert(request->Object());
+    // Instantiations share a budget a frame, so on a slow machine the callback's may come frames later.
+    StepUntil([&] { return static_cast<bool>(called); });
+    instances.insert(called);
 
     const auto isHero = [](const auto& object) { return object->Name() == "Hero"; };
     EXPECT_EQ(std::ranges::count_if(Scene::Active()->Roots(), isHero), 4);
