@@ -2,8 +2,10 @@
 
 #include "base/Error.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Testing {
@@ -20,6 +22,17 @@ CommandResult RunCommand(const std::string& command) {
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+ScopedLimit::ScopedLimit(int resource, rlim_t soft) : m_Resource(resource) {
+    getrlimit(resource, &m_Old);
+    rlimit changed = m_Old;
+    changed.rlim_cur = std::min(soft, m_Old.rlim_max);
+    EXPECT_EQ(setrlimit(resource, &changed), 0);
+}
+
+ScopedLimit::~ScopedLimit() {
+    setrlimit(m_Resource, &m_Old);
 }
 
 } // namespace Testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <string>
 
 namespace Testing {
@@ -11,5 +13,18 @@ struct CommandResult {
 
 /// Runs a shell command to its end, for checks by an independent tool.
 CommandResult RunCommand(const std::string& command);
+
+/// Moves a limit of this process as far towards `soft` as its hard limit lets it, until it goes.
+class ScopedLimit {
+public:
+    ScopedLimit(int resource, rlim_t soft);
+    ~ScopedLimit();
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
+
+private:
+    const int m_Resource;
+    rlimit m_Old{};
+};
 
 } // namespace Testing

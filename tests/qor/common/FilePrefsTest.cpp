@@ -3,8 +3,6 @@
 #include "qor/common/prefs/FilePrefs.h"
 #include "support/Process.h"
 
-#include <sys/resource.h>
-
 #include <csignal>
 #include <thread>
 
@@ -47,13 +45,11 @@ TEST_F(FilePrefsTest, AFailedSaveKeepsTheOldFileAndTheNewValue) {
     FilePrefs& prefs = FilePrefs::I("player");
     prefs.Set("level", 3);
 
-    rlimit original{};
-    getrlimit(RLIMIT_FSIZE, &original);
-    const rlimit tight{1000, original.rlim_max};
     std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tight);
-    prefs.Set("diary", std::string(2000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &original);
+    {
+        const Testing::ScopedLimit tight(RLIMIT_FSIZE, 1000);
+        prefs.Set("diary", std::string(2000, 'x'));
+    }
 
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("player.json")));
     EXPECT_EQ(ReadAllText(m_Data / ".prefs/player.json"), R"({"level":3})");

@@ -4,8 +4,6 @@
 #include "base/text/Text.h"
 #include "support/Process.h"
 
-#include <sys/resource.h>
-
 #include <csignal>
 #include <filesystem>
 
@@ -99,14 +97,14 @@ TEST_F(LogFileTest, AFullDiskGivesOneErrorAndLosesNoFinishedFile) {
     Drain();
 
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit full{10, RLIM_INFINITY}, free{RLIM_INFINITY, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &full);
-    for (int line = 0; line < 5; ++line) {
-        Write("lost");
-        Drain();
+    {
+        const Testing::ScopedLimit full(RLIMIT_FSIZE, 10);
+        for (int line = 0; line < 5; ++line) {
+            Write("lost");
+            Drain();
+        }
+        Application::Shutdown();
     }
-    Application::Shutdown();
-    setrlimit(RLIMIT_FSIZE, &free);
 
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("File too large")));
     EXPECT_THAT(FilesEndingIn(""), SizeIs(1));

@@ -3,8 +3,7 @@
 #include "base/text/Text.h"
 #include "qor/network/common/CPack.h"
 #include "qor/network/tcp/AesKeyIV.h"
-
-#include <sys/resource.h>
+#include "support/Process.h"
 
 #include <thread>
 
@@ -285,10 +284,7 @@ TEST_F(ServerTest, StopDuringKeyExchangesLeavesNoConnectionRunning) {
 TEST_F(ServerTest, HundredsOfClientsLoseAndReorderNothing) {
     constexpr std::size_t Clients = sizeof(void*) == 8 ? 500 : 50;
     constexpr std::size_t Count = 100;
-    rlimit descriptors;
-    getrlimit(RLIMIT_NOFILE, &descriptors);
-    descriptors.rlim_cur = descriptors.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &descriptors);
+    const Testing::ScopedLimit descriptors(RLIMIT_NOFILE, RLIM_INFINITY);
 
     const auto message = [](const Recorder& recorder, std::size_t number) {
         return Format("{0} {1}", reinterpret_cast<std::uintptr_t>(&recorder), number);

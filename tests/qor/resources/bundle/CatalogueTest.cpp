@@ -6,8 +6,6 @@
 #include "qor/resources/PathManager.h"
 #include "support/Process.h"
 
-#include <sys/resource.h>
-
 #include <filesystem>
 
 using namespace Base;
@@ -37,24 +35,6 @@ Bytes Zipped(ByteView entry) {
 }
 
 using Records = std::vector<std::pair<std::string, std::shared_ptr<BundleData>>>;
-
-/// Moves a limit of this process as far towards `soft` as its hard limit lets it, until it goes.
-class ScopedLimit {
-public:
-    ScopedLimit(int resource, rlim_t soft) : m_Resource(resource) {
-        getrlimit(resource, &m_Old);
-        rlimit changed = m_Old;
-        changed.rlim_cur = std::min(soft, m_Old.rlim_max);
-        EXPECT_EQ(setrlimit(resource, &changed), 0);
-    }
-    ~ScopedLimit() { setrlimit(m_Resource, &m_Old); }
-    ScopedLimit(const ScopedLimit&) = delete;
-    ScopedLimit& operator=(const ScopedLimit&) = delete;
-
-private:
-    const int m_Resource;
-    rlimit m_Old;
-};
 
 std::shared_ptr<BundleData> Record(char hashDigit, bool inPack = false, std::int64_t size = 0) {
     return std::make_shared<BundleData>(
@@ -242,7 +222,7 @@ TEST_F(CatalogueTest, ADependencyChainDeeperThanTheStackLoadsWaitsMarksAndSweeps
                                         m_Package / ("streaming-assets/AssetBundles/" + link(index)));
     Await(Qor::ResourceMgr::Init());
     // Each bundle of the chain stays open, with its file.
-    const ScopedLimit stack(RLIMIT_STACK, Stack), files(RLIMIT_NOFILE, RLIM_INFINITY);
+    const Testing::ScopedLimit stack(RLIMIT_STACK, Stack), files(RLIMIT_NOFILE, RLIM_INFINITY);
 
     for (const bool async : {true, false}) {
         SCOPED_TRACE(async ? "asynchronous" : "blocking");

@@ -4,8 +4,7 @@
 #include "qor/resources/bundle/BundleKinds.h"
 #include "qor/resources/extract/BundleTextAssetExtractor.h"
 #include "support/AllocationCounter.h"
-
-#include <sys/resource.h>
+#include "support/Process.h"
 
 #include <csignal>
 
@@ -150,10 +149,10 @@ TEST_F(ExtractorTest, AFailedRunNeverPassesAnOldFileForNew) {
     Install(std::string(10'000, 'x'));
 
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit full{5000, RLIM_INFINITY}, free{RLIM_INFINITY, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &full);
-    EXPECT_THROW(Extract(), IoError);
-    setrlimit(RLIMIT_FSIZE, &free);
+    {
+        const Testing::ScopedLimit full(RLIMIT_FSIZE, 5000);
+        EXPECT_THROW(Extract(), IoError);
+    }
     EXPECT_EQ(Extract(), 1);
 
     Install("unreadable");
