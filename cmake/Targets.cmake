@@ -58,13 +58,14 @@ function(qor_add_assembly name)
 endfunction()
 
 # The program test_<name>, from the .cpp files directly in the calling folder. NEEDS are the programs and
-# assemblies that its cases start or load. CTest runs each case in a process of its own.
+# assemblies that its cases start or load. Each case runs in a process of its own, whether CTest or a person runs
+# the program (tests/support/Main.cpp).
 function(qor_add_tests name)
     cmake_parse_arguments(ARG "" "" "SOURCES;USES;NEEDS;LABELS" ${ARGN})
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS *.cpp)
     endif()
-    qor_add_program(test_${name} SOURCES ${ARG_SOURCES} USES test_support GTest::gtest_main ${ARG_USES})
+    qor_add_program(test_${name} SOURCES ${ARG_SOURCES} USES test_support test_main ${ARG_USES})
     if(ARG_NEEDS)
         add_dependencies(test_${name} ${ARG_NEEDS})
     endif()
