@@ -118,8 +118,10 @@ int main(int argc, char** argv) {
 
     setenv(AloneVariable, "1", 1);
     const auto cases = ChosenCases(argv[0], args);
-    if (!cases)
+    if (!cases) {
+        std::fprintf(stderr, "Cannot list the chosen cases.\n");
         return 1;
+    }
     std::vector<std::string> failed;
     for (const std::string& name : *cases) {
         std::vector<std::string> caseArgs = args;
