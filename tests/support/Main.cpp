@@ -3,6 +3,8 @@
 // therefore starts itself once a case and sums up; a listing, a single named case or one of those children
 // runs right here.
 
+#include "support/Process.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -59,7 +61,7 @@ pid_t StartSelf(const char* name, const std::vector<std::string>& args, int outp
     return child;
 }
 
-/// The child's exit code, or 128 plus the number of the signal that ended it.
+/// The child's exit code (`Testing::ExitCode`); 127 when it could not be started or waited for.
 int Wait(pid_t child) {
     if (child < 0)
         return 127;
@@ -67,7 +69,7 @@ int Wait(pid_t child) {
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
             return 127;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return Testing::ExitCode(status);
 }
 
 /// The full names of the cases that the command line chooses, as the program's own listing gives them; none

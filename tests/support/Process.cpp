@@ -10,6 +10,10 @@
 
 namespace Testing {
 
+int ExitCode(int waitStatus) {
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
 CommandResult RunCommand(const std::string& command) {
     FILE* pipe = popen(("exec 2>&1\n" + command).c_str(), "r");
     if (!pipe)
@@ -19,8 +23,7 @@ CommandResult RunCommand(const std::string& command) {
     char buffer[4096];
     while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
         result.output.append(buffer, count);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = ExitCode(pclose(pipe));
     return result;
 }
 

@@ -11,6 +11,10 @@ struct CommandResult {
     std::string output; ///< Standard output and standard error together.
 };
 
+/// A status from `waitpid` as a shell gives it: the exit code, or 128 plus the number of the signal that
+/// ended the process.
+int ExitCode(int waitStatus);
+
 /// Runs a shell command to its end, for checks by an independent tool.
 CommandResult RunCommand(const std::string& command);
 
