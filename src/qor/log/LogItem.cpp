@@ -4,24 +4,69 @@
 #include "qor/log/SpinMutex.h"
 
 #include <array>
-#include <deque>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace Qor::Log {
 namespace {
 
-struct Pool {
-    struct Shelf {
-        std::deque<std::shared_ptr<LogItem>> idle; // Oldest first.
-        std::size_t capacity = 1;
-    };
+// Prefetching for write takes an instruction that x86 compilers emit only in functions built for it, and such
+// a function inlines only into another one built for it.
+#if defined(__x86_64__) || defined(__i386__)
+#define QOR_PREFETCHES_FOR_WRITE __attribute__((target("prfchw")))
+#else
+#define QOR_PREFETCHES_FOR_WRITE
+#endif
 
+/// Idle items of one size, oldest first, in a ring whose length is a power of two, so that taking one, which
+/// every log call does, costs a few instructions.
+class Shelf {
+public:
+    bool IsEmpty() const { return m_Count == 0; }
+    std::size_t Size() const { return m_Count; }
+    /// From the oldest.
+    const std::shared_ptr<LogItem>& operator[](std::size_t i) const { return m_Slots[Wrap(m_Head + i)]; }
+
+    std::shared_ptr<LogItem> TakeOldest() {
+        std::shared_ptr<LogItem> item = std::move(m_Slots[m_Head]);
+        m_Head = Wrap(m_Head + 1);
+        --m_Count;
+        return item;
+    }
+
+    void Add(std::shared_ptr<LogItem> item) {
+        if (m_Count == m_Slots.size())
+            Grow();
+        m_Slots[Wrap(m_Head + m_Count++)] = std::move(item);
+    }
+
+    std::size_t capacity = 1;
+
+private:
+    std::size_t Wrap(std::size_t index) const { return index & (m_Slots.size() - 1); }
+
+    void Grow() {
+        std::vector<std::shared_ptr<LogItem>> slots(std::max<std::size_t>(8, 2 * m_Slots.size()));
+        for (std::size_t i = 0; i < m_Count; ++i)
+            slots[i] = std::move(m_Slots[Wrap(m_Head + i)]);
+        m_Slots = std::move(slots);
+        m_Head = 0;
+    }
+
+    std::vector<std::shared_ptr<LogItem>> m_Slots;
+    std::size_t m_Head = 0;
+    std::size_t m_Count = 0;
+};
+
+struct Pool {
     SpinMutex mutex;            // Met by every logging thread and every worker, for a moment each.
     std::array<Shelf, 8> small; // The sizes that the log uses, without a search.
     std::map<std::size_t, Shelf> large;
 
-    Shelf& For(std::size_t itemCnt) { return itemCnt < small.size() ? small[itemCnt] : large[itemCnt]; }
+    Shelf& For(std::size_t itemCnt) { return itemCnt < small.size() ? small[itemCnt] : Large(itemCnt); }
+    /// Out of line, so that the lookup of the common sizes is inlined.
+    [[gnu::noinline]] Shelf& Large(std::size_t itemCnt) { return large[itemCnt]; }
 };
 
 Pool& GetPool() {
@@ -29,10 +74,7 @@ Pool& GetPool() {
     return *pool;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("prfchw")))
-#endif
-void PrefetchForWrite(const void* address, std::size_t size) {
+QOR_PREFETCHES_FOR_WRITE inline void PrefetchForWrite(const void* address, std::size_t size) {
     constexpr std::size_t LineSize = 64;
     constexpr std::size_t Most = 4 * LineSize; // A text that was once long does not say how long the next is.
     const auto* bytes = static_cast<const char*>(address);
@@ -43,12 +85,12 @@ void PrefetchForWrite(const void* address, std::size_t size) {
 /// Idle items are most likely cold by the time a burst of lines takes them, and reaching a value's text
 /// takes three dependent loads. Each step of the way is fetched one item ahead of the next, so that the
 /// item handed out next is in the cache.
-void PrefetchNext(const std::deque<std::shared_ptr<LogItem>>& idle) {
-    if (idle.size() > 2)
+QOR_PREFETCHES_FOR_WRITE inline void PrefetchNext(const Shelf& idle) {
+    if (idle.Size() > 2)
         PrefetchForWrite(idle[2].get(), sizeof(LogItem));
-    if (idle.size() > 1)
+    if (idle.Size() > 1)
         PrefetchForWrite(idle[1]->Value().data(), idle[1]->Value().size() * sizeof(LogValue));
-    if (!idle.empty()) {
+    if (!idle.IsEmpty()) {
         for (const LogValue& value : idle[0]->Value())
             PrefetchForWrite(value.text.data(), value.text.capacity());
     }
@@ -62,16 +104,16 @@ void LogItem::Dispose(bool disposing) {
         LogItemPool::Release(m_Self ? std::move(m_Self) : weak_from_this().lock());
 }
 
-std::shared_ptr<LogItem> LogItemPool::Acquire(std::size_t itemCnt, std::size_t capacity) {
+QOR_PREFETCHES_FOR_WRITE std::shared_ptr<LogItem> LogItemPool::Acquire(std::size_t itemCnt,
+                                                                       std::size_t capacity) {
     Pool& pool = GetPool();
     {
         std::lock_guard lock(pool.mutex);
-        Pool::Shelf& shelf = pool.For(itemCnt);
+        Shelf& shelf = pool.For(itemCnt);
         shelf.capacity = capacity;
-        if (!shelf.idle.empty()) {
-            std::shared_ptr<LogItem> item = std::move(shelf.idle.front());
-            shelf.idle.pop_front();
-            PrefetchNext(shelf.idle);
+        if (!shelf.IsEmpty()) {
+            std::shared_ptr<LogItem> item = shelf.TakeOldest();
+            PrefetchNext(shelf);
             return item;
         }
     }
@@ -83,8 +125,8 @@ void LogItemPool::Release(std::shared_ptr<LogItem> item) {
         return;
     Pool& pool = GetPool();
     std::lock_guard lock(pool.mutex);
-    if (Pool::Shelf& shelf = pool.For(item->Value().size()); shelf.idle.size() < shelf.capacity)
-        shelf.idle.push_back(std::move(item));
+    if (Shelf& shelf = pool.For(item->Value().size()); shelf.Size() < shelf.capacity)
+        shelf.Add(std::move(item));
 }
 
 } // namespace Qor::Log

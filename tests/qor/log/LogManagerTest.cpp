@@ -118,4 +118,30 @@ TEST(LogItemTest, GoesBackToThePoolWithItsLastHolder) {
     EXPECT_THROW(item->AddRef(), Base::ObjectDisposedError);
 }
 
+TEST(LogItemTest, IdleItemsComeBackOldestFirstHoweverTheyArrive) {
+    constexpr std::size_t Values = 6; // A size that nothing else here pools.
+    const auto giveBack = [](const std::shared_ptr<LogItem>& item) { item->AddRef().Release(); };
+    std::vector<std::shared_ptr<LogItem>> items;
+    for (int i = 0; i < 20; ++i)
+        items.push_back(LogItemPool::Acquire(Values, 100));
+
+    // Given back and taken in an order that wraps the idle items around their storage, then makes it grow.
+    std::ranges::for_each(items.begin(), items.begin() + 10, giveBack);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(LogItemPool::Acquire(Values, 100), items[i]) << i;
+    std::ranges::for_each(items.begin() + 10, items.end(), giveBack);
+    std::ranges::for_each(items.begin(), items.begin() + 5, giveBack);
+    for (int i = 5; i < 25; ++i)
+        EXPECT_EQ(LogItemPool::Acquire(Values, 100), items[i % 20]) << i;
+
+    // Beyond the capacity, an item given back is dropped.
+    std::ranges::for_each(items, giveBack);
+    for (int i = 0; i < 20; ++i)
+        LogItemPool::Acquire(Values, 3);
+    std::ranges::for_each(items, giveBack);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LogItemPool::Acquire(Values, 3), items[i]) << i;
+    EXPECT_EQ(std::ranges::count(items, LogItemPool::Acquire(Values, 3)), 0);
+}
+
 } // namespace
