@@ -21,15 +21,15 @@ public:
     bool IsDisposed() const { return m_RefCount == 0; }
 
     RefCount& AddRef() {
-        if (++m_RefCount == 0)
-            throw Base::ObjectDisposedError("RefCount");
+        if (++m_RefCount == 0) [[unlikely]]
+            ThrowDisposed();
         return *this;
     }
 
     void Release() {
         const std::int32_t holders = --m_RefCount;
-        if (holders < 0)
-            throw Base::InvalidOperationError("RefCount");
+        if (holders < 0) [[unlikely]]
+            ThrowOverReleased();
         if (holders == 0)
             Dispose(true);
     }
@@ -48,6 +48,14 @@ protected:
     }
 
 private:
+    // Apart, so that a count change stays small enough to be inlined where items are handed around.
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowDisposed() {
+        throw Base::ObjectDisposedError("RefCount");
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowOverReleased() {
+        throw Base::InvalidOperationError("RefCount");
+    }
+
     std::atomic<std::int32_t> m_RefCount = 0;
     T m_Value;
 };
