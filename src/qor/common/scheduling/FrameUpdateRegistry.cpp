@@ -1,7 +1,6 @@
 #include "qor/common/scheduling/FrameUpdateRegistry.h"
 
 #include "base/Immortal.h"
-#include "qor/common/scheduling/UpdateControllers.h"
 
 namespace Qor {
 namespace {
@@ -20,12 +19,6 @@ struct State {
 State& GetState() {
     static Base::Immortal<State> state;
     return *state;
-}
-
-template <class Controller>
-void Run(Controller& controller, float deltaTime) {
-    controller.DeltaTime = deltaTime;
-    controller.Perform();
 }
 
 } // namespace
@@ -70,18 +63,21 @@ void FrameUpdateRegistry::UnregisterLabelUpdate(const Listener& listener) {
     GetState().labelUpdate.RemoveAction(listener);
 }
 
-void FrameUpdateRegistry::Update(float deltaTime) {
-    Run(GetState().update, deltaTime);
+DeltaTimeUpdateController& FrameUpdateRegistry::UpdateList() {
+    return GetState().update;
+}
+
+DeltaTimeUpdateController& FrameUpdateRegistry::LateUpdateList() {
+    return GetState().lateUpdate;
+}
+
+DeltaTimeUpdateController& FrameUpdateRegistry::FixedUpdateList() {
+    return GetState().fixedUpdate;
+}
+
+void FrameUpdateRegistry::UpdatePerSecondAndLabels(float deltaTime) {
     Run(GetState().perSecondUpdate, deltaTime);
     UpdateLabel(deltaTime);
-}
-
-void FrameUpdateRegistry::LateUpdate(float deltaTime) {
-    Run(GetState().lateUpdate, deltaTime);
-}
-
-void FrameUpdateRegistry::FixedUpdate(float deltaTime) {
-    Run(GetState().fixedUpdate, deltaTime);
 }
 
 void FrameUpdateRegistry::UpdateLabel(float deltaTime) {

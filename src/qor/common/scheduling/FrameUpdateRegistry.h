@@ -1,13 +1,9 @@
 #pragma once
 
 #include "qor/common/scheduling/Listener.h"
-
-#include <functional>
+#include "qor/common/scheduling/UpdateControllers.h"
 
 namespace Qor {
-
-using UpdateHandler = std::function<void(float deltaTime)>;
-using LabelHandler = std::function<void(float weight, int label)>;
 
 /// Per-frame calls for code that is not a component. The game drives it from its own frame callbacks.
 ///
@@ -39,12 +35,31 @@ public:
     static void UnregisterPerSecondUpdate(const Listener& listener);
     static void UnregisterLabelUpdate(const Listener& listener);
 
+    // The passes over the three per-frame lists are inline, so that they are compiled into the code that
+    // drives the frame, which usually holds most of the handlers: calling a handler that lies in another
+    // shared library was measured to take half as long again as calling one in the same binary.
+
     /// The per-frame list, then the per-second one, then the labels.
-    static void Update(float deltaTime);
-    static void LateUpdate(float deltaTime);
-    static void FixedUpdate(float deltaTime);
+    static void Update(float deltaTime) {
+        Run(UpdateList(), deltaTime);
+        UpdatePerSecondAndLabels(deltaTime);
+    }
+
+    static void LateUpdate(float deltaTime) { Run(LateUpdateList(), deltaTime); }
+    static void FixedUpdate(float deltaTime) { Run(FixedUpdateList(), deltaTime); }
 
 private:
+    static DeltaTimeUpdateController& UpdateList();
+    static DeltaTimeUpdateController& LateUpdateList();
+    static DeltaTimeUpdateController& FixedUpdateList();
+
+    template <class List>
+    static void Run(List& list, float deltaTime) {
+        list.DeltaTime = deltaTime;
+        list.Perform();
+    }
+
+    static void UpdatePerSecondAndLabels(float deltaTime);
     static void UpdateLabel(float deltaTime);
 };
 

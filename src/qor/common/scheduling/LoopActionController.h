@@ -118,9 +118,10 @@ protected:
         m_Queue[lastNodeIndex] = {};
     }
 
-    /// A final class passes its own `InvokeAction`, which spares a virtual call for every node.
+    /// A final class passes its own `InvokeAction`, which spares a virtual call for every node. Always
+    /// inlined, with `DoPerform`, so that a pass compiled outside this library is as lean as one inside it.
     template <class Invoke>
-    void PerformAll(Invoke invoke) {
+    [[gnu::always_inline]] void PerformAll(Invoke invoke) {
         if (m_NeedResync)
             Resync();
         const Busy busy(*this);
@@ -129,7 +130,7 @@ protected:
     }
 
     template <class Invoke>
-    void DoPerform(int nodeIndex, Invoke invoke) {
+    [[gnu::always_inline]] void DoPerform(int nodeIndex, Invoke invoke) {
         if (nodeIndex >= m_UpperBound || !m_Queue[nodeIndex].IsUsing)
             return;
         try {

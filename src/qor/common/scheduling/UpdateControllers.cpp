@@ -6,11 +6,6 @@ using Engine::Clock;
 
 namespace Qor {
 
-void DeltaTimeUpdateController::Perform() {
-    // Read once for the pass: as a member it would be read again after every handler, which might change it.
-    PerformAll([this, deltaTime = DeltaTime](int nodeIndex) { Invoke(nodeIndex, deltaTime); });
-}
-
 void LoopNodeInterval::SetValue(const Qor::Listener& newListener, HandlerPtr<UpdateHandler> newAction,
                                 bool isUsing) {
     LoopNode::SetValue(newListener, std::move(newAction), isUsing);

@@ -1,14 +1,22 @@
 #pragma once
 
-#include "qor/common/scheduling/FrameUpdateRegistry.h"
 #include "qor/common/scheduling/LoopActionController.h"
 
+#include <functional>
+
 namespace Qor {
+
+using UpdateHandler = std::function<void(float deltaTime)>;
+using LabelHandler = std::function<void(float weight, int label)>;
 
 /// Calls every handler with `DeltaTime`.
 class DeltaTimeUpdateController final : public LoopActionController<UpdateHandler, LoopNode<UpdateHandler>> {
 public:
-    void Perform() override;
+    /// Here rather than in the library, so that the pass is compiled into the code that calls it.
+    void Perform() override {
+        // Read once for the pass: a member would be read again after every handler, which may change it.
+        PerformAll([this, deltaTime = DeltaTime](int nodeIndex) { Invoke(nodeIndex, deltaTime); });
+    }
 
     float DeltaTime = 0;
 
