@@ -111,6 +111,20 @@ TEST_F(SchedulingTest, PerSecondHandlersAreSpreadAndNeverRunTwiceInAFrame) {
     EXPECT_FLOAT_EQ(elapsed, 1);
 }
 
+TEST_F(SchedulingTest, APerSecondHandlerMovedByTheCompactionAtTheWrapWaitsForTheNextFrame) {
+    for (const char letter : std::string_view("abcd"))
+        Registry::RegisterPerSecondUpdate(std::string(1, letter), Note(letter));
+    Registry::Update(0.5f);
+    EXPECT_EQ(std::exchange(m_Notes, {}), "ab");
+
+    // The wrap closes b's hole with d, which has then run already.
+    Registry::UnregisterPerSecondUpdate("b");
+    Registry::Update(5);
+    EXPECT_EQ(std::exchange(m_Notes, {}), "cda");
+    Registry::Update(1);
+    EXPECT_EQ(m_Notes, "cad");
+}
+
 TEST_F(SchedulingTest, LabelsFadeAndTakeTurns) {
     std::vector<std::pair<float, int>> seen;
     Registry::RegisterLabelUpdate(this, [&](float weight, int label) { seen.emplace_back(weight, label); });

@@ -19,6 +19,7 @@ void IntervalUpdateController::Perform() {
         m_SplitPerformIndex = 0;
 
     const Busy busy(*this);
+    ++m_Pass;
     int end = m_SplitPerformIndex + TakeDueCount();
     if (end >= m_UpperBound) {
         // Taken before the handlers can add nodes, or one of them could run twice in this frame.
@@ -50,7 +51,11 @@ int IntervalUpdateController::TakeDueCount() {
 }
 
 void IntervalUpdateController::PerformNext() {
-    DoPerform(m_SplitPerformIndex++, [this](int nodeIndex) { InvokeAction(nodeIndex); });
+    DoPerform(m_SplitPerformIndex++, [this](int nodeIndex) {
+        // The wrap's compaction can move a node that ran earlier in this pass into the part still to run.
+        if (std::exchange(m_Queue[nodeIndex].LastPass, m_Pass) != m_Pass)
+            InvokeAction(nodeIndex);
+    });
 }
 
 } // namespace Qor

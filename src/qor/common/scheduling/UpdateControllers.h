@@ -39,6 +39,7 @@ struct LoopNodeInterval : LoopNode<UpdateHandler> {
     void SetValue(const Qor::Listener& newListener, HandlerPtr<UpdateHandler> newAction, bool isUsing);
 
     double LastUpdateTime = 0;
+    std::uint64_t LastPass = 0; ///< The controller's pass in which the handler last ran.
 };
 
 /// Spreads its handlers over `IntervalTime`, first to last, and tells each the game time since its last call.
@@ -58,6 +59,7 @@ private:
 
     float m_PerformDeltaTime = 0;
     int m_SplitPerformIndex = 0;
+    std::uint64_t m_Pass = 0;
 };
 
 } // namespace Qor
