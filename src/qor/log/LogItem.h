@@ -30,7 +30,8 @@ struct LogArgument {
 /// One value of a log item: the object if there is one, else the text. A pooled item keeps its text's
 /// storage.
 struct LogValue {
-    void Assign(const LogArgument& argument) {
+    /// Always inlined: every log call makes one for each of its values.
+    [[gnu::always_inline]] void Assign(const LogArgument& argument) {
         text.clear();
         text.append(argument.text);
         object = argument.object;
