@@ -22,7 +22,7 @@ void IntervalUpdateController::Perform() {
     ++m_Pass;
     int end = m_SplitPerformIndex + TakeDueCount();
     if (end >= m_UpperBound) {
-        // Taken before the handlers can add nodes, or one of them could run twice in this frame.
+        // Against the count that the due share was reckoned on, before the handlers can add nodes.
         end -= m_UpperBound;
         while (m_SplitPerformIndex < m_UpperBound)
             PerformNext();
