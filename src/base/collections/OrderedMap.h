@@ -25,6 +25,7 @@ public:
     using key_type = Key;
     using mapped_type = Value;
     using Table::Table;
+    using typename Table::Hashed;
     using typename Table::KeyView;
 
     /// Null when the key is absent.
@@ -51,11 +52,9 @@ public:
     /// False, and no change, when the key is present.
     bool TryAdd(KeyView key, Value value) { return Emplace(key, std::move(value)).second; }
 
-    /// Throws ArgumentError when the key is present.
-    void Add(KeyView key, Value value) {
-        if (!TryAdd(key, std::move(value)))
-            throw ArgumentError("The table already has an entry with this key.");
-    }
+    /// Throws ArgumentError when the key is present. A key from `Prefetch` is not hashed again.
+    void Add(KeyView key, Value value) { Added(Emplace(key, std::move(value)).second); }
+    void Add(const Hashed& key, Value value) { Added(Emplace(key, std::move(value)).second); }
 
     /// Adds or replaces. A key that is present keeps its place and its first spelling.
     void Set(KeyView key, Value value) {
@@ -85,9 +84,20 @@ public:
     }
 
 private:
+    static void Added(bool isNew) {
+        if (!isNew)
+            throw ArgumentError("The table already has an entry with this key.");
+    }
+
     template <class... Args>
     auto Emplace(KeyView key, Args&&... arguments) {
         return this->FindOrEmplace(key, std::piecewise_construct, std::forward_as_tuple(key),
+                                   std::forward_as_tuple(std::forward<Args>(arguments)...));
+    }
+
+    template <class... Args>
+    auto Emplace(const Hashed& key, Args&&... arguments) {
+        return this->FindOrEmplace(key, std::piecewise_construct, std::forward_as_tuple(key.key),
                                    std::forward_as_tuple(std::forward<Args>(arguments)...));
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/collections/NodeBlocks.h"
 #include "base/text/Text.h"
 
 #include <algorithm>
@@ -16,12 +17,13 @@ enum class KeyComparison { Exact, IgnoreCase };
 
 namespace Detail {
 
-/// What `OrderedMap` and `OrderedSet` share: a list of entries, and an open-addressed index into it.
+/// What `OrderedMap` and `OrderedSet` share: a list of entries, with nodes from blocks of its own, and an
+/// open-addressed index into it.
 template <class Key, class Entry, class Hash>
 class OrderedTable {
     static constexpr bool HasTextKeys = std::is_same_v<Key, std::string>;
     static constexpr bool IsSet = std::is_same_v<Key, Entry>;
-    using List = std::list<Entry>;
+    using List = std::list<Entry, NodeAllocator<Entry>>;
 
 public:
     using KeyView = std::conditional_t<HasTextKeys, std::string_view, const Key&>;
@@ -52,11 +54,20 @@ public:
     KeyComparison Comparison() const { return m_Comparison; }
     bool Contains(KeyView key) const { return FindEntry(key) != nullptr; }
 
+    /// A key with its hash, which `Prefetch` works out and an insertion can take instead of the key.
+    struct Hashed {
+        KeyView key;
+        std::uint32_t hash;
+    };
+
     /// Starts fetching the slot where the key would be found. A table far larger than the cache spends most
-    /// of an insertion waiting for that slot, so a caller who knows its next keys asks for them a few ahead.
-    void Prefetch(KeyView key) const {
+    /// of an insertion waiting for that slot, so a caller who knows its next keys asks for them a few ahead,
+    /// and adds each with what this gives.
+    Hashed Prefetch(KeyView key) const {
+        const Hashed hashed{key, HashOf(key)};
         if (!m_Slots.empty())
-            __builtin_prefetch(&m_Slots[Wrap(HashOf(key))]);
+            __builtin_prefetch(&m_Slots[Wrap(hashed.hash)]);
+        return hashed;
     }
 
     /// A copy, for walking while the table changes.
@@ -75,12 +86,13 @@ public:
         const std::size_t place = Probe(key, HashOf(key));
         if (m_Slots[place].hash == Vacant)
             return false;
-        List removed;
+        List removed(m_Entries.get_allocator());
         removed.splice(removed.end(), m_Entries, m_Slots[place].entry);
         Vacate(place);
         return true;
     }
 
+    /// Gives the entries' memory back.
     void Clear() {
         List removed;
         removed.swap(m_Entries);
@@ -105,12 +117,16 @@ protected:
     /// The key's entry and whether it is new. The arguments are used only to make a new one.
     template <class... Args>
     std::pair<Entry*, bool> FindOrEmplace(KeyView key, Args&&... arguments) {
-        const std::uint32_t hash = HashOf(key);
-        if (Entry* entry = FindEntry(key, hash))
+        return FindOrEmplace(Hashed{key, HashOf(key)}, std::forward<Args>(arguments)...);
+    }
+
+    template <class... Args>
+    std::pair<Entry*, bool> FindOrEmplace(const Hashed& key, Args&&... arguments) {
+        if (Entry* entry = FindEntry(key.key, key.hash))
             return {entry, false};
         Reserve(size() + 1);
         const auto entry = m_Entries.emplace(m_Entries.end(), std::forward<Args>(arguments)...);
-        Occupy({hash, entry});
+        Occupy({key.hash, entry});
         return {&*entry, true};
     }
 

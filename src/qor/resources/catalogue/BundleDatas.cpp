@@ -8,6 +8,7 @@
 #include "qor/resources/catalogue/CatalogueFile.h"
 #include "qor/resources/catalogue/HashTable.h"
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -171,20 +172,29 @@ private:
     }
 
     /// The asset paths are most of a catalogue, and their table is far larger than the cache: while one path
-    /// is added, the slot of one a few entries on is fetched.
+    /// is added, the slot of one a few entries on is fetched, and the hash worked out for it is used again.
     void ReadNames(NameTable& names, std::size_t count) {
         constexpr std::size_t Ahead = 8;
         constexpr std::size_t EntrySize = 2 * IdSize;
         names.Reserve(count);
         const std::size_t start = m_Input.Position();
+        const auto prefetch = [&](std::size_t entry) {
+            std::int32_t id = 0;
+            if (entry < count)
+                std::memcpy(&id, m_Content.data() + start + entry * EntrySize, IdSize);
+            return names.Prefetch(m_Texts.InOrder(id));
+        };
+        std::array<NameTable::Hashed, Ahead> ahead;
+        for (std::size_t i = 0; i < Ahead; ++i)
+            ahead[i] = prefetch(i);
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + Ahead < count) {
-                std::int32_t id = 0;
-                std::memcpy(&id, m_Content.data() + start + (i + Ahead) * EntrySize, IdSize);
-                names.Prefetch(m_Texts.InOrder(id));
-            }
+            const NameTable::Hashed hashed = std::exchange(ahead[i % Ahead], prefetch(i + Ahead));
             const std::string_view path = ReadText();
-            names.Add(path, ReadBundleName());
+            // An id out of order was fetched as the empty text.
+            if (path.data() == hashed.key.data() && path.size() == hashed.key.size())
+                names.Add(hashed, ReadBundleName());
+            else
+                names.Add(path, ReadBundleName());
         }
     }
 

@@ -101,6 +101,14 @@ TEST_F(CatalogueTest, ReadsAndWritesTheDocumentedBytes) {
     EXPECT_EQ(image->Sprites.At("p")->atlasPath, "t");
     EXPECT_EQ(image->Address.Get("", "t"), "p");
 
+    // Ids out of order, here that of "p", are read another way, to the same tables.
+    const auto renumbered = BundleDatas::Deserialize(
+        MemoryStream(Zipped(FromHex(ReplaceAll(SmallCatalogue, "03000000", "07000000")))));
+    ASSERT_TRUE(renumbered);
+    EXPECT_EQ(renumbered->Names.Keys(), image->Names.Keys());
+    EXPECT_EQ(renumbered->Names.At("p")->bundleName, "b");
+    EXPECT_EQ(renumbered->Sprites.At("p")->atlasPath, "t");
+
     BundleDatas::Serialize(m_Work / "catalogue", *image);
     EXPECT_EQ(ToHex(AsBytes(Testing::RunCommand("unzip -p " + m_Work / "catalogue" + " BundleDatas").output)),
               SmallCatalogue);
