@@ -8,6 +8,7 @@
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace Base;
 using namespace Testing;
@@ -25,6 +26,18 @@ TEST(CryptoTest, DigestsAgreeWithTheSystemTools) {
         EXPECT_EQ(ToHex(DigestOfFile(kind, path)), expected);
     }
     EXPECT_EQ(Crc32(AsBytes("6789"), Crc32({}, Crc32(AsBytes("12345")))), 0xCBF43926);
+}
+
+TEST(CryptoTest, TheChecksumAgreesWithZlibAtEveryLengthAndStart) {
+    const Bytes content = SecureRandomBytes(5'000);
+    const ByteView all(content);
+    for (const std::size_t start : {0, 1, 7, 16, 63})
+        for (std::size_t size = 0; size + start <= content.size(); size += size < 600 ? 1 : 397) {
+            const ByteView piece = all.subspan(start, size);
+            const auto expected = static_cast<std::uint32_t>(crc32_z(0x12345678, piece.data(), piece.size()));
+            ASSERT_EQ(Crc32(piece, 0x12345678), expected) << start << " " << size;
+        }
+    EXPECT_EQ(Crc32(all.subspan(300), Crc32(all.first(300))), Crc32(all));
 }
 
 TEST(CryptoTest, SignsAsTheOpensslToolDoesAndRefusesForgeries) {
