@@ -80,10 +80,20 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 }
 
 std::size_t HashIgnoreCase(std::string_view text) {
-    std::uint64_t hash = 0xCBF29CE484222325; // FNV-1a
-    for (std::size_t position = 0; position < text.size();)
-        hash = (hash ^ NextInCase<Case::Upper>(text, position)) * 0x100000001B3;
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    // Most such keys are short ASCII names, which are put in upper case on the stack and hashed a word at a
+    // time. Any other text is hashed in upper case too, so a key that differs only in case hashes the same.
+    char upper[128];
+    if (text.size() <= sizeof upper) {
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            seen |= byte;
+            upper[i] = static_cast<char>(byte - 'a' < 26u ? byte ^ 0x20 : byte);
+        }
+        if (seen < 0x80)
+            return TextHash{}(std::string_view(upper, text.size()));
+    }
+    return TextHash{}(InCase<Case::Upper>(text));
 }
 
 std::vector<std::string> Split(std::string_view text, char separator) {
