@@ -6,7 +6,6 @@
 #include <new>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace Base::Detail {
 
@@ -17,13 +16,14 @@ namespace Base::Detail {
 class NodeBlocks {
 public:
     NodeBlocks(std::size_t size, std::size_t alignment)
-        : m_Alignment(std::max(alignment, alignof(Vacant))),
-          m_Stride((std::max(size, sizeof(Vacant)) + m_Alignment - 1) / m_Alignment * m_Alignment) {}
+        : m_Alignment(std::max({alignment, alignof(Vacant), alignof(Block)})),
+          m_Stride(RoundUp(std::max(size, sizeof(Vacant)))),
+          m_Start(RoundUp(sizeof(Block))) {}
     NodeBlocks(const NodeBlocks&) = delete;
     NodeBlocks& operator=(const NodeBlocks&) = delete;
     ~NodeBlocks() {
-        for (std::byte* block : m_Blocks)
-            ::operator delete(block, std::align_val_t(m_Alignment));
+        while (m_Last)
+            ::operator delete(std::exchange(m_Last, m_Last->previous), std::align_val_t(m_Alignment));
     }
 
     void* Take() {
@@ -37,27 +37,37 @@ public:
     void Give(void* node) noexcept { m_Vacant = ::new (node) Vacant{m_Vacant}; }
 
 private:
-    static constexpr std::size_t FirstBlock = 16;
+    static constexpr std::size_t FirstBlock = 4;
     static constexpr std::size_t LargestBlock = 4096;
 
     struct Vacant {
         Vacant* next;
     };
 
-    /// Each block is as large as all before it, up to a limit, so a large table makes few and a small one
-    /// wastes little.
+    /// Each block begins with this, and its nodes follow.
+    struct Block {
+        Block* previous;
+    };
+
+    std::size_t RoundUp(std::size_t size) const {
+        return (size + m_Alignment - 1) / m_Alignment * m_Alignment;
+    }
+
+    /// Each block holds as many nodes as all before it, up to a limit, so a large table makes few blocks and
+    /// a small one wastes little.
     void Grow() {
         const std::size_t count = std::clamp(m_Count, FirstBlock, LargestBlock);
-        m_Blocks.reserve(m_Blocks.size() + 1);
-        m_Next = static_cast<std::byte*>(::operator new(count * m_Stride, std::align_val_t(m_Alignment)));
-        m_Blocks.push_back(m_Next);
+        void* memory = ::operator new(m_Start + count * m_Stride, std::align_val_t(m_Alignment));
+        m_Last = ::new (memory) Block{m_Last};
+        m_Next = static_cast<std::byte*>(memory) + m_Start;
         m_End = m_Next + count * m_Stride;
         m_Count += count;
     }
 
     std::size_t m_Alignment;
     std::size_t m_Stride;
-    std::vector<std::byte*> m_Blocks;
+    std::size_t m_Start;
+    Block* m_Last = nullptr;
     std::byte* m_Next = nullptr;
     std::byte* m_End = nullptr;
     std::size_t m_Count = 0;
