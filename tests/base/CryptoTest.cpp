@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace Base;
 using namespace Testing;
 
@@ -29,7 +32,9 @@ TEST(CryptoTest, DigestsAgreeWithTheSystemTools) {
 }
 
 TEST(CryptoTest, TheChecksumAgreesWithZlibAtEveryLengthAndStart) {
-    const Bytes content = SecureRandomBytes(5'000);
+    Bytes content(5'000);
+    std::mt19937 random(7);
+    std::ranges::generate(content, [&] { return static_cast<std::uint8_t>(random()); });
     const ByteView all(content);
     for (const std::size_t start : {0, 1, 7, 16, 63})
         for (std::size_t size = 0; size + start <= content.size(); size += size < 600 ? 1 : 397) {

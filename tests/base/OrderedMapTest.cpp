@@ -44,6 +44,14 @@ TEST(OrderedMapTest, AgreesWithAPlainListThroughRandomChanges) {
             ASSERT_EQ(taken ? **taken : -1, std::erase(model, key) ? key : -1);
         }
     }
-    const auto moved = std::move(map);
+    // The entries' nodes go with them into a table that had its own.
+    OrderedMap<int, std::unique_ptr<int>> moved;
+    for (int key = 1'000; key < 1'010; ++key)
+        moved.Add(key, std::make_unique<int>(key));
+    moved = std::move(map);
+    map = {};
     EXPECT_EQ(moved.Keys(), model);
+    for (const int key : model)
+        ASSERT_EQ(**moved.Take(key), key);
+    EXPECT_TRUE(moved.empty());
 }

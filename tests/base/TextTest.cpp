@@ -14,9 +14,18 @@ using namespace std::literals;
 TEST(TextTest, IgnoresCaseInAnyScriptWithoutMergingLookAlikes) {
     EXPECT_EQ(ToUpper("az{é\xFF"), "AZ{É\xFF");
     EXPECT_EQ(ToLower("AZ[Я"), "az[я");
-    for (const auto& [left, right] : {std::pair{"Hero", "hERO"}, {"ΟΔΟΣ", "οδος"}, {"Ⱥ", "ⱥ"}}) {
+    const std::string longName = std::string(120, 'x') + "Hero";
+    for (const auto& [left, right] : {std::pair<std::string, std::string>{"Hero", "hERO"},
+                                      {"ΟΔΟΣ", "οδος"},
+                                      {"Ⱥ", "ⱥ"},
+                                      {"\xFF"
+                                       "a",
+                                       "\xFF"
+                                       "A"},
+                                      {longName, ToUpper(longName)},
+                                      {longName + ".....", ToLower(longName) + "....."}}) {
         EXPECT_TRUE(EqualsIgnoreCase(left, right)) << left;
-        EXPECT_EQ(HashIgnoreCase(left), HashIgnoreCase(right));
+        EXPECT_EQ(HashIgnoreCase(left), HashIgnoreCase(right)) << left;
         EXPECT_TRUE(StartsWithIgnoreCase(left + "é"s, right));
     }
     for (const auto& [left, right] : {std::pair{"ab", "a"}, {"a", "ab"}, {"ı", "I"}, {"\xFE", "\xFF"}})

@@ -52,7 +52,7 @@ public:
     /// False, and no change, when the key is present.
     bool TryAdd(KeyView key, Value value) { return Emplace(key, std::move(value)).second; }
 
-    /// Throws ArgumentError when the key is present. A key from `Prefetch` is not hashed again.
+    /// Throws ArgumentError when the key is present. A key from this table's `Prefetch` is not hashed again.
     void Add(KeyView key, Value value) { Added(Emplace(key, std::move(value)).second); }
     void Add(const Hashed& key, Value value) { Added(Emplace(key, std::move(value)).second); }
 
@@ -97,7 +97,7 @@ private:
 
     template <class... Args>
     auto Emplace(const Hashed& key, Args&&... arguments) {
-        return this->FindOrEmplace(key, std::piecewise_construct, std::forward_as_tuple(key.key),
+        return this->FindOrEmplace(key, std::piecewise_construct, std::forward_as_tuple(key.View()),
                                    std::forward_as_tuple(std::forward<Args>(arguments)...));
     }
 };

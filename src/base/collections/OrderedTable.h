@@ -54,19 +54,28 @@ public:
     KeyComparison Comparison() const { return m_Comparison; }
     bool Contains(KeyView key) const { return FindEntry(key) != nullptr; }
 
-    /// A key with its hash, which `Prefetch` works out and an insertion can take instead of the key.
-    struct Hashed {
-        KeyView key;
-        std::uint32_t hash;
+    /// A key with the hash that this table gives it, as `Prefetch` returns it, for an insertion into the same
+    /// table. A text key is held as a view, any other by value. One made empty is hashed when it is used.
+    class Hashed {
+    public:
+        Hashed() = default;
+        const auto& View() const { return m_Key; }
+
+    private:
+        friend OrderedTable;
+        Hashed(KeyView key, std::uint32_t hash) : m_Key(key), m_Hash(hash) {}
+
+        std::conditional_t<HasTextKeys, std::string_view, Key> m_Key{};
+        std::uint32_t m_Hash = Vacant;
     };
 
     /// Starts fetching the slot where the key would be found. A table far larger than the cache spends most
     /// of an insertion waiting for that slot, so a caller who knows its next keys asks for them a few ahead,
     /// and adds each with what this gives.
     Hashed Prefetch(KeyView key) const {
-        const Hashed hashed{key, HashOf(key)};
+        const Hashed hashed(key, HashOf(key));
         if (!m_Slots.empty())
-            __builtin_prefetch(&m_Slots[Wrap(hashed.hash)]);
+            __builtin_prefetch(&m_Slots[Wrap(hashed.m_Hash)]);
         return hashed;
     }
 
@@ -117,16 +126,17 @@ protected:
     /// The key's entry and whether it is new. The arguments are used only to make a new one.
     template <class... Args>
     std::pair<Entry*, bool> FindOrEmplace(KeyView key, Args&&... arguments) {
-        return FindOrEmplace(Hashed{key, HashOf(key)}, std::forward<Args>(arguments)...);
+        return FindOrEmplace(Hashed(key, HashOf(key)), std::forward<Args>(arguments)...);
     }
 
     template <class... Args>
     std::pair<Entry*, bool> FindOrEmplace(const Hashed& key, Args&&... arguments) {
-        if (Entry* entry = FindEntry(key.key, key.hash))
+        const std::uint32_t hash = key.m_Hash != Vacant ? key.m_Hash : HashOf(key.m_Key);
+        if (Entry* entry = FindEntry(key.m_Key, hash))
             return {entry, false};
         Reserve(size() + 1);
         const auto entry = m_Entries.emplace(m_Entries.end(), std::forward<Args>(arguments)...);
-        Occupy({key.hash, entry});
+        Occupy({hash, entry});
         return {&*entry, true};
     }
 

@@ -37,11 +37,12 @@ Bytes DigestOf(DigestKind kind, ByteView bytes) {
         _mm_xor_si128(_mm_clmulepi64_si128(lane, by, 0x00), _mm_clmulepi64_si128(lane, by, 0x11)), next);
 }
 
-/// Takes the whole 64-byte blocks from the front of `bytes` and gives the checksum's register after them,
-/// `state` being the register before, both as they stand rather than inverted. Four lanes of 16 bytes are
-/// each folded 64 bytes on per step by carry-less multiplication, which keeps the multipliers busy where a
-/// table walks one byte at a time; the constants are x to the power 544, 480, 160 and 96, modulo the
-/// checksum's polynomial, in its reflected order.
+/// Takes the whole 64-byte blocks from the front of `bytes`, of which there must be one at least, and gives
+/// the checksum's register after them, `state` being the register before, both as they stand rather than
+/// inverted. Four lanes of 16 bytes are each folded 64 bytes on per step by carry-less multiplication, which
+/// keeps the multipliers busy where zlib's tables take a few bytes at a time through dependent lookups. Each
+/// constant is x to the power 544, 480, 160 or 96, modulo the checksum's polynomial, with its bits reversed
+/// and then shifted left by one, as the reflected order of the register asks.
 [[gnu::target("pclmul")]] std::uint32_t FoldBlocks(ByteView& bytes, std::uint32_t state) {
     const auto load = [](const std::uint8_t* at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -115,6 +116,7 @@ Bytes DigestOfFile(DigestKind kind, const std::string& path) {
 
 std::uint32_t Crc32(ByteView bytes, std::uint32_t soFar) {
 #if defined(__x86_64__)
+    // Below this, setting up the lanes and reducing them costs about what zlib takes for the whole.
     constexpr std::size_t WorthFolding = 256;
     if (bytes.size() >= WorthFolding && CanFold())
         soFar = ~FoldBlocks(bytes, ~soFar);

@@ -81,7 +81,8 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 
 std::size_t HashIgnoreCase(std::string_view text) {
     // Most such keys are short ASCII names, which are put in upper case on the stack and hashed a word at a
-    // time. Any other text is hashed in upper case too, so a key that differs only in case hashes the same.
+    // time. No other character maps to or from ASCII, so an ASCII key can only equal one of its own length,
+    // and any other key is hashed one character at a time, as its upper case.
     char upper[128];
     if (text.size() <= sizeof upper) {
         unsigned char seen = 0;
@@ -93,7 +94,10 @@ std::size_t HashIgnoreCase(std::string_view text) {
         if (seen < 0x80)
             return TextHash{}(std::string_view(upper, text.size()));
     }
-    return TextHash{}(InCase<Case::Upper>(text));
+    std::uint64_t hash = 0xCBF29CE484222325; // FNV-1a
+    for (std::size_t position = 0; position < text.size();)
+        hash = (hash ^ NextInCase<Case::Upper>(text, position)) * 0x100000001B3;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 std::vector<std::string> Split(std::string_view text, char separator) {

@@ -191,7 +191,7 @@ private:
             const NameTable::Hashed hashed = std::exchange(ahead[i % Ahead], prefetch(i + Ahead));
             const std::string_view path = ReadText();
             // An id out of order was fetched as the empty text.
-            if (path.data() == hashed.key.data() && path.size() == hashed.key.size())
+            if (path.data() == hashed.View().data() && path.size() == hashed.View().size())
                 names.Add(hashed, ReadBundleName());
             else
                 names.Add(path, ReadBundleName());
