@@ -126,18 +126,13 @@ protected:
     /// The key's entry and whether it is new. The arguments are used only to make a new one.
     template <class... Args>
     std::pair<Entry*, bool> FindOrEmplace(KeyView key, Args&&... arguments) {
-        return FindOrEmplace(Hashed(key, HashOf(key)), std::forward<Args>(arguments)...);
+        return FindOrEmplaceHashed(key, HashOf(key), std::forward<Args>(arguments)...);
     }
 
     template <class... Args>
     std::pair<Entry*, bool> FindOrEmplace(const Hashed& key, Args&&... arguments) {
         const std::uint32_t hash = key.m_Hash != Vacant ? key.m_Hash : HashOf(key.m_Key);
-        if (Entry* entry = FindEntry(key.m_Key, hash))
-            return {entry, false};
-        Reserve(size() + 1);
-        const auto entry = m_Entries.emplace(m_Entries.end(), std::forward<Args>(arguments)...);
-        Occupy({hash, entry});
-        return {&*entry, true};
+        return FindOrEmplaceHashed(key.m_Key, hash, std::forward<Args>(arguments)...);
     }
 
 private:
@@ -183,6 +178,16 @@ private:
             if (slot.hash == Vacant || (slot.hash == hash && Matches(*slot.entry, key)))
                 return place;
         }
+    }
+
+    template <class... Args>
+    std::pair<Entry*, bool> FindOrEmplaceHashed(KeyView key, std::uint32_t hash, Args&&... arguments) {
+        if (Entry* entry = FindEntry(key, hash))
+            return {entry, false};
+        Reserve(size() + 1);
+        const auto entry = m_Entries.emplace(m_Entries.end(), std::forward<Args>(arguments)...);
+        Occupy({hash, entry});
+        return {&*entry, true};
     }
 
     Entry* FindEntry(KeyView key, std::uint32_t hash) const {
