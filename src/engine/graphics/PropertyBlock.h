@@ -14,9 +14,32 @@ namespace Engine {
 /// Overwriting a value allocates nothing, nor does assigning to a block that has held as many values before.
 class PropertyBlock {
 public:
+    /// A matrix, kept out of line so that a value needs room for the small kinds alone. Copying one into a
+    /// box that already holds one allocates nothing.
+    class BoxedMatrix {
+    public:
+        explicit BoxedMatrix(const Mat4& value) : m_Value(std::make_unique<Mat4>(value)) {}
+        BoxedMatrix(const BoxedMatrix& other) : BoxedMatrix(*other) {}
+        BoxedMatrix(BoxedMatrix&&) noexcept = default;
+        BoxedMatrix& operator=(const BoxedMatrix& other) { return *this = *other; }
+        BoxedMatrix& operator=(BoxedMatrix&&) noexcept = default;
+        BoxedMatrix& operator=(const Mat4& value) {
+            if (m_Value)
+                *m_Value = value;
+            else
+                m_Value = std::make_unique<Mat4>(value);
+            return *this;
+        }
+
+        const Mat4& operator*() const { return *m_Value; }
+
+    private:
+        std::unique_ptr<Mat4> m_Value; // Null only once moved from.
+    };
+
     /// Floats and colours are kept as vectors.
-    using Value =
-        std::variant<Vec4, std::int32_t, Mat4, std::vector<float>, Handle<Texture>, Handle<ComputeBuffer>>;
+    using Value = std::variant<Vec4, std::int32_t, BoxedMatrix, std::vector<float>, Handle<Texture>,
+                               Handle<ComputeBuffer>>;
 
     void SetFloat(PropertyId id, float value) { Slot(id) = Vec4(value, 0, 0, 0); }
     void SetInt(PropertyId id, std::int32_t value) { Slot(id) = value; }
@@ -25,7 +48,7 @@ public:
     void SetVector(PropertyId id, Vec3 value) { Slot(id) = Vec4(value, 0); }
     void SetVector(PropertyId id, Vec2 value) { Slot(id) = Vec4(value, 0, 0); }
     void SetColor(PropertyId id, Color value) { Slot(id) = value.ToVector(); }
-    void SetMatrix(PropertyId id, const Mat4& value) { Slot(id) = value; }
+    void SetMatrix(PropertyId id, const Mat4& value);
     void SetFloats(PropertyId id, std::vector<float> values) { Slot(id) = std::move(values); }
     /// For a null or destroyed texture the shader gets its own default.
     void SetTexture(PropertyId id, Handle<Texture> texture) { Slot(id) = std::move(texture); }
@@ -35,7 +58,7 @@ public:
     std::int32_t GetInt(PropertyId id) const { return Get<std::int32_t>(id); }
     Vec4 GetVector(PropertyId id) const { return Get<Vec4>(id); }
     Color GetColor(PropertyId id) const { return Color::FromVector(GetVector(id)); }
-    Mat4 GetMatrix(PropertyId id) const { return Has(id) ? Get<Mat4>(id) : Mat4(0); }
+    Mat4 GetMatrix(PropertyId id) const;
     Handle<Texture> GetTexture(PropertyId id) const { return Get<Handle<Texture>>(id); }
 
     /// Null when missing. Valid until the block changes.
@@ -45,15 +68,13 @@ public:
     /// Takes all of `other`'s values, and keeps those that `other` lacks.
     void SetAll(const PropertyBlock& other);
 
-    bool IsEmpty() const { return m_Entries.empty(); }
-    void Clear() { m_Entries.clear(); }
+    bool IsEmpty() const { return m_Ids.empty(); }
+    void Clear() {
+        m_Ids.clear();
+        m_Values.clear();
+    }
 
 private:
-    struct Entry {
-        PropertyId id;
-        Value value;
-    };
-
     Value& Slot(PropertyId id);
 
     template <class T>
@@ -62,7 +83,10 @@ private:
         return value ? *value : T{};
     }
 
-    std::vector<Entry> m_Entries; // Sorted by id.
+    // Apart from the values, so that a search reads a line or two of ids and then the one value it wants: a
+    // value has room for a matrix, and thousands of renderers look a few up every frame.
+    std::vector<PropertyId> m_Ids; // Sorted.
+    std::vector<Value> m_Values;   // In the order of the ids.
 };
 
 /// A block that also holds keywords, the switches that choose among the variants of a shader.

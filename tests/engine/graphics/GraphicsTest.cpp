@@ -53,19 +53,49 @@ TEST_F(GraphicsTest, ViewportRaysLeaveThroughTheEdgesOfTheView) {
 
 TEST_F(GraphicsTest, CopiesPropertyBlocksWithoutAllocating) {
     const PropertyId time("_Time");
+    const PropertyId pose("_Pose");
     PropertyBlock onRenderer;
     onRenderer.SetVector("_Other", Vec4(1, 2, 3, 4));
     onRenderer.SetFloat(time, 1);
+    onRenderer.SetMatrix(pose, Mat4(1));
     PropertyBlock scratch = onRenderer;
 
     const auto change = [&] {
         scratch = onRenderer;
         scratch.SetFloat(time, 2);
+        scratch.SetMatrix(pose, Mat4(2));
         onRenderer = scratch;
     };
     EXPECT_EQ(Testing::CountAllocations(change), 0u);
     EXPECT_EQ(onRenderer.GetFloat(time), 2);
+    EXPECT_EQ(onRenderer.GetMatrix(pose), Mat4(2));
     EXPECT_EQ(onRenderer.GetVector("_Missing"), Vec4(0));
+}
+
+TEST_F(GraphicsTest, APropertyBlockKeepsEachValueWithItsNameWhateverTheOrderOfSetting) {
+    // Names made in this order get rising numbers, so setting them the other way round inserts before.
+    const std::vector<PropertyId> names = {"_BlockA", "_BlockB", "_BlockC", "_BlockD"};
+    PropertyBlock block;
+    block.SetMatrix(names[3], Mat4(4));
+    block.SetInt(names[2], 3);
+    block.SetFloat(names[0], 1);
+    block.SetVector(names[1], Vec4(2));
+    block.SetMatrix(names[3], Mat4(5));
+
+    PropertyBlock merged;
+    merged.SetFloat(names[2], 9); // Replaced by another kind.
+    merged.SetFloat("_BlockE", 6);
+    merged.SetAll(block);
+    for (const PropertyBlock* each : {&block, &merged}) {
+        EXPECT_EQ(each->GetFloat(names[0]), 1);
+        EXPECT_EQ(each->GetVector(names[1]), Vec4(2));
+        EXPECT_EQ(each->GetInt(names[2]), 3);
+        EXPECT_EQ(each->GetMatrix(names[3]), Mat4(5));
+    }
+    EXPECT_EQ(merged.GetFloat("_BlockE"), 6);
+    // Another kind reads as zero.
+    EXPECT_EQ(block.GetFloat(names[3]), 0);
+    EXPECT_EQ(block.GetMatrix(names[0]), Mat4(0));
 }
 
 TEST_F(GraphicsTest, StoredTexturesAndMeshesReadBackAndRefuseEveryTruncation) {

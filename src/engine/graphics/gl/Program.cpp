@@ -155,8 +155,8 @@ void Program::Set(Uniform& uniform, const PropertyBlock::Value* value) {
         glBindBufferBase(GL_SHADER_STORAGE_BUFFER, uniform.unit,
                          Base::Require(buffer, uniform.id.Name()).GpuName());
     } else if (uniform.type == GL_FLOAT_MAT4) {
-        const Mat4* matrix = std::get_if<Mat4>(value);
-        glUniformMatrix4fv(uniform.location, 1, GL_FALSE, glm::value_ptr(matrix ? *matrix : Mat4(0)));
+        const auto* matrix = std::get_if<PropertyBlock::BoxedMatrix>(value);
+        glUniformMatrix4fv(uniform.location, 1, GL_FALSE, glm::value_ptr(matrix ? **matrix : Mat4(0)));
     } else if (const auto* floats = std::get_if<std::vector<float>>(value);
                floats && uniform.type == GL_FLOAT) {
         glUniform1fv(uniform.location, std::min(uniform.count, static_cast<GLint>(floats->size())),
