@@ -6,32 +6,43 @@
 
 namespace Engine {
 
-const PropertyBlock::Value* PropertyBlock::Find(PropertyId id) const {
-    const auto at = std::ranges::lower_bound(m_Ids, id);
-    return at != m_Ids.end() && *at == id ? &m_Values[at - m_Ids.begin()] : nullptr;
+PropertyBlock& PropertyBlock::operator=(const PropertyBlock& other) {
+    try {
+        m_Values = other.m_Values;
+        m_Ids = other.m_Ids;
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    return *this;
 }
 
-PropertyBlock::Value& PropertyBlock::Slot(PropertyId id) {
-    const auto at = std::ranges::lower_bound(m_Ids, id);
-    const auto index = at - m_Ids.begin();
-    if (at == m_Ids.end() || *at != id) {
-        const auto value = m_Values.emplace(m_Values.begin() + index);
-        try {
-            m_Ids.insert(at, id);
-        } catch (...) {
-            m_Values.erase(value);
-            throw;
-        }
-    }
-    return m_Values[index];
+const PropertyBlock::Value* PropertyBlock::Find(PropertyId id) const {
+    const std::size_t position = Position(id);
+    return Holds(position, id) ? &m_Values[position] : nullptr;
+}
+
+void PropertyBlock::Insert(std::size_t position, PropertyId id, Value value) {
+    // Room first: what follows cannot fail.
+    const auto makeRoom = [](auto& items) {
+        if (items.size() == items.capacity())
+            items.reserve(std::max<std::size_t>(4, 2 * items.size()));
+    };
+    makeRoom(m_Ids);
+    makeRoom(m_Values);
+    m_Values.insert(m_Values.begin() + static_cast<std::ptrdiff_t>(position), std::move(value));
+    m_Ids.insert(m_Ids.begin() + static_cast<std::ptrdiff_t>(position), id);
 }
 
 void PropertyBlock::SetMatrix(PropertyId id, const Mat4& value) {
-    Value& slot = Slot(id);
-    if (auto* box = std::get_if<BoxedMatrix>(&slot))
-        *box = value;
-    else
-        slot = BoxedMatrix(value);
+    const std::size_t position = Position(id);
+    if (Holds(position, id)) {
+        if (auto* box = std::get_if<BoxedMatrix>(&m_Values[position])) {
+            *box = value;
+            return;
+        }
+    }
+    Put(id, BoxedMatrix(value));
 }
 
 Mat4 PropertyBlock::GetMatrix(PropertyId id) const {
@@ -41,7 +52,7 @@ Mat4 PropertyBlock::GetMatrix(PropertyId id) const {
 
 void PropertyBlock::SetAll(const PropertyBlock& other) {
     for (std::size_t i = 0; i < other.m_Ids.size(); ++i)
-        Slot(other.m_Ids[i]) = other.m_Values[i];
+        Put(other.m_Ids[i], other.m_Values[i]);
 }
 
 void ShaderValues::SetKeyword(PropertyId keyword, bool isOn) {

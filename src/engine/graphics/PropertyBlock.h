@@ -5,13 +5,16 @@
 #include "engine/graphics/PropertyId.h"
 #include "engine/graphics/Texture.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace Engine {
 
 /// Values for a shader's uniforms. A value that is missing, or of another kind, reads as zero or null.
 ///
-/// Overwriting a value allocates nothing, nor does assigning to a block that has held as many values before.
+/// Overwriting a value with one of its kind allocates nothing (a longer float array aside), nor does
+/// assigning a block to one that holds the same names with values of the same kinds. A setter or an
+/// assignment that runs out of memory leaves the block as it was, or empty.
 class PropertyBlock {
 public:
     /// A matrix, kept out of line so that a value needs room for the small kinds alone. Copying one into a
@@ -41,18 +44,25 @@ public:
     using Value = std::variant<Vec4, std::int32_t, BoxedMatrix, std::vector<float>, Handle<Texture>,
                                Handle<ComputeBuffer>>;
 
-    void SetFloat(PropertyId id, float value) { Slot(id) = Vec4(value, 0, 0, 0); }
-    void SetInt(PropertyId id, std::int32_t value) { Slot(id) = value; }
-    void SetVector(PropertyId id, Vec4 value) { Slot(id) = value; }
+    PropertyBlock() = default;
+    PropertyBlock(const PropertyBlock&) = default;
+    PropertyBlock(PropertyBlock&&) noexcept = default;
+    /// Empty when it runs out of memory, rather than holding names without values.
+    PropertyBlock& operator=(const PropertyBlock& other);
+    PropertyBlock& operator=(PropertyBlock&&) noexcept = default;
+
+    void SetFloat(PropertyId id, float value) { Put(id, Vec4(value, 0, 0, 0)); }
+    void SetInt(PropertyId id, std::int32_t value) { Put(id, value); }
+    void SetVector(PropertyId id, Vec4 value) { Put(id, value); }
     /// The missing components are zero.
-    void SetVector(PropertyId id, Vec3 value) { Slot(id) = Vec4(value, 0); }
-    void SetVector(PropertyId id, Vec2 value) { Slot(id) = Vec4(value, 0, 0); }
-    void SetColor(PropertyId id, Color value) { Slot(id) = value.ToVector(); }
+    void SetVector(PropertyId id, Vec3 value) { Put(id, Vec4(value, 0)); }
+    void SetVector(PropertyId id, Vec2 value) { Put(id, Vec4(value, 0, 0)); }
+    void SetColor(PropertyId id, Color value) { Put(id, value.ToVector()); }
     void SetMatrix(PropertyId id, const Mat4& value);
-    void SetFloats(PropertyId id, std::vector<float> values) { Slot(id) = std::move(values); }
+    void SetFloats(PropertyId id, std::vector<float> values) { Put(id, std::move(values)); }
     /// For a null or destroyed texture the shader gets its own default.
-    void SetTexture(PropertyId id, Handle<Texture> texture) { Slot(id) = std::move(texture); }
-    void SetBuffer(PropertyId id, Handle<ComputeBuffer> buffer) { Slot(id) = std::move(buffer); }
+    void SetTexture(PropertyId id, Handle<Texture> texture) { Put(id, std::move(texture)); }
+    void SetBuffer(PropertyId id, Handle<ComputeBuffer> buffer) { Put(id, std::move(buffer)); }
 
     float GetFloat(PropertyId id) const { return GetVector(id).x; }
     std::int32_t GetInt(PropertyId id) const { return Get<std::int32_t>(id); }
@@ -75,7 +85,23 @@ public:
     }
 
 private:
-    Value& Slot(PropertyId id);
+    /// Where `id` is, or would go.
+    std::size_t Position(PropertyId id) const {
+        return static_cast<std::size_t>(std::ranges::lower_bound(m_Ids, id) - m_Ids.begin());
+    }
+    bool Holds(std::size_t position, PropertyId id) const {
+        return position < m_Ids.size() && m_Ids[position] == id;
+    }
+
+    /// A new name's value is made before the name is added, so that a copy that fails adds nothing.
+    template <class V>
+    void Put(PropertyId id, V&& value) {
+        if (const std::size_t position = Position(id); Holds(position, id))
+            m_Values[position] = std::forward<V>(value);
+        else
+            Insert(position, id, Value(std::forward<V>(value)));
+    }
+    void Insert(std::size_t position, PropertyId id, Value value);
 
     template <class T>
     T Get(PropertyId id) const {
@@ -83,8 +109,8 @@ private:
         return value ? *value : T{};
     }
 
-    // Apart from the values, so that a search reads a line or two of ids and then the one value it wants: a
-    // value has room for a matrix, and thousands of renderers look a few up every frame.
+    // Apart from the values, so that a search reads a line or two of ids and then the one value it wants:
+    // thousands of renderers look a few up every frame.
     std::vector<PropertyId> m_Ids; // Sorted.
     std::vector<Value> m_Values;   // In the order of the ids.
 };

@@ -98,6 +98,47 @@ TEST_F(GraphicsTest, APropertyBlockKeepsEachValueWithItsNameWhateverTheOrderOfSe
     EXPECT_EQ(block.GetMatrix(names[0]), Mat4(0));
 }
 
+TEST_F(GraphicsTest, APropertyBlockThatRunsOutOfMemoryHoldsNoNameWithoutItsValue) {
+    if (!Testing::CanFailAllocations())
+        GTEST_SKIP() << "The sanitizers own the allocator.";
+    const PropertyId kept("_Kept");
+    const PropertyId pose("_Pose");
+    const PropertyId tint("_Tint");
+    PropertyBlock given;
+    given.SetFloat(kept, 5);
+    given.SetMatrix(pose, Mat4(3));
+    given.SetVector(tint, Vec4(2));
+
+    struct Change {
+        const char* name;
+        std::function<void(PropertyBlock&)> make;
+        bool emptiesOnFailure;
+    };
+    const Change changes[] = {
+        {"assignment", [&](PropertyBlock& block) { block = given; }, true},
+        {"SetAll", [&](PropertyBlock& block) { block.SetAll(given); }, false},
+        {"SetMatrix", [&](PropertyBlock& block) { block.SetMatrix(pose, Mat4(3)); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        for (std::size_t nth = 0;; ++nth) {
+            PropertyBlock block;
+            block.SetFloat(kept, 1);
+            const bool failed = Testing::FailsAllocation(nth, [&] { change.make(block); });
+            if (failed && change.emptiesOnFailure)
+                ASSERT_TRUE(block.IsEmpty());
+            if (block.Has(pose))
+                EXPECT_EQ(block.GetMatrix(pose), Mat4(3));
+            if (block.Has(tint))
+                EXPECT_EQ(block.GetVector(tint), Vec4(2));
+            if (!failed) {
+                EXPECT_TRUE(block.Has(pose));
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, StoredTexturesAndMeshesReadBackAndRefuseEveryTruncation) {
     const Handle<Texture> texture = MakeFourColors();
     const Base::Bytes png = texture->EncodePng();
