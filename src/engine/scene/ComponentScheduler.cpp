@@ -7,6 +7,22 @@
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
+namespace {
+
+/// How many turns ahead a walk over the components asks for the memory of the one it will reach.
+constexpr std::size_t PrefetchDistance = 8;
+
+/// Asks for the first lines of `component`, which hold its base and its own first fields: what most per-frame
+/// callbacks read first. Thousands of scattered components would otherwise each wait on memory in turn.
+void Prefetch(const Component* component) {
+    if (!component)
+        return;
+    const auto* bytes = reinterpret_cast<const char*>(component);
+    for (int line = 0; line < 3; ++line)
+        __builtin_prefetch(bytes + 64 * line);
+}
+
+} // namespace
 
 ComponentScheduler& ComponentScheduler::Get() {
     static Base::Immortal<ComponentScheduler> scheduler;
@@ -77,9 +93,12 @@ void ComponentScheduler::Unlist(Component& component, Component::PerFrame callba
 
 void ComponentScheduler::Run(Component::PerFrame callback, void (Component::*method)()) {
     List& list = m_Lists[callback];
-    for (std::size_t i = 0, count = list.components.size(); i < count; ++i)
+    for (std::size_t i = 0, count = list.components.size(); i < count; ++i) {
+        if (i + PrefetchDistance < count)
+            Prefetch(list.components[i + PrefetchDistance]);
         if (Component* component = list.components[i])
             RunGuarded([&] { (component->*method)(); });
+    }
     if (std::exchange(list.hasGaps, false))
         CloseGaps(callback);
 }

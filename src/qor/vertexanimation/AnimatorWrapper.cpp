@@ -18,9 +18,15 @@ const std::shared_ptr<AnimatorBase>& AnimatorWrapper::CheckInit() {
 
 void AnimatorWrapper::MakeAnimator(const Handle<SceneObject>& object) {
     if (useCustomAnimator)
-        m_AnimatorBase = std::make_shared<CustomAnimator>(object);
+        Replace(std::make_shared<CustomAnimator>(object));
     else
-        m_AnimatorBase = std::make_shared<EngineAnimator>(object);
+        Replace(std::make_shared<EngineAnimator>(object));
+}
+
+void AnimatorWrapper::Replace(std::shared_ptr<AnimatorBase> animator) {
+    if (m_IsUpdating && !m_Replaced)
+        m_Replaced = std::move(m_AnimatorBase);
+    m_AnimatorBase = std::move(animator);
 }
 
 void AnimatorWrapper::InitInEditor(bool useCustom, const Handle<SceneObject>& object) {
@@ -29,7 +35,7 @@ void AnimatorWrapper::InitInEditor(bool useCustom, const Handle<SceneObject>& ob
 }
 
 void AnimatorWrapper::InitInGame() {
-    m_AnimatorBase = std::make_shared<EngineAnimator>(Owner());
+    Replace(std::make_shared<EngineAnimator>(Owner()));
     animator().OnEnable();
 }
 
@@ -51,9 +57,19 @@ void AnimatorWrapper::UnregisterAnimationEventCallback() {
 }
 
 void AnimatorWrapper::OnUpdate() {
-    // A copy, since an event's callback may replace the animator.
-    if (const std::shared_ptr<AnimatorBase> held = CheckInit())
-        held->Update();
+    AnimatorBase* const animator = CheckInit().get();
+    if (!animator)
+        return;
+    // A destroyed wrapper is freed at the end of the frame, so this one outlives the update.
+    struct Done {
+        AnimatorWrapper& wrapper;
+        ~Done() {
+            wrapper.m_IsUpdating = false;
+            wrapper.m_Replaced.reset();
+        }
+    } const done{*this};
+    m_IsUpdating = true;
+    animator->Update();
 }
 
 void AnimatorWrapper::OnDisable() {
