@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cstdint>
+
 namespace Engine {
 namespace {
 
@@ -15,11 +17,14 @@ constexpr std::size_t PrefetchDistance = 8;
 /// Asks for the first lines of `component`, which hold its base and its own first fields: what most per-frame
 /// callbacks read first. Thousands of scattered components would otherwise each wait on memory in turn.
 void Prefetch(const Component* component) {
+    constexpr std::uintptr_t LineSize = 64;
+    constexpr std::uintptr_t Lines = 3;
     if (!component)
         return;
-    const auto* bytes = reinterpret_cast<const char*>(component);
-    for (int line = 0; line < 3; ++line)
-        __builtin_prefetch(bytes + 64 * line);
+    // As a number: a small component ends before the last line.
+    const auto start = reinterpret_cast<std::uintptr_t>(component);
+    for (std::uintptr_t offset = 0; offset < Lines * LineSize; offset += LineSize)
+        __builtin_prefetch(reinterpret_cast<const void*>(start + offset));
 }
 
 } // namespace

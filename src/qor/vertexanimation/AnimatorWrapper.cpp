@@ -1,6 +1,7 @@
 #include "qor/vertexanimation/AnimatorWrapper.h"
 
 #include "base/Error.h"
+#include "base/ScopeExit.h"
 #include "qor/vertexanimation/CustomAnimator.h"
 #include "qor/vertexanimation/EngineAnimator.h"
 
@@ -57,19 +58,17 @@ void AnimatorWrapper::UnregisterAnimationEventCallback() {
 }
 
 void AnimatorWrapper::OnUpdate() {
-    AnimatorBase* const animator = CheckInit().get();
-    if (!animator)
+    AnimatorBase* const running = CheckInit().get();
+    if (!running)
         return;
-    // A destroyed wrapper is freed at the end of the frame, so this one outlives the update.
-    struct Done {
-        AnimatorWrapper& wrapper;
-        ~Done() {
-            wrapper.m_IsUpdating = false;
-            wrapper.m_Replaced.reset();
-        }
-    } const done{*this};
+    // A destroyed wrapper is freed at the end of the frame, so this one outlives the update. The scheduler
+    // calls this once a frame, never from within itself.
+    const Base::ScopeExit done([this] {
+        m_IsUpdating = false;
+        m_Replaced.reset();
+    });
     m_IsUpdating = true;
-    animator->Update();
+    running->Update();
 }
 
 void AnimatorWrapper::OnDisable() {

@@ -280,9 +280,9 @@ private:
     bool m_isInitialized = false;
     bool m_IsUpdating = false;
     std::shared_ptr<AnimatorBase> m_AnimatorBase;
-    // The updating animator once an event callback has replaced it, kept until its update returns. An update
-    // takes no count of its own: the atomic change would make each of thousands of animators wait for the
-    // memory of the one before.
+    /// The updating animator once an event callback has replaced it, kept until its update returns. An update
+    /// takes no count of its own: the atomic change would make each of thousands of animators wait for the
+    /// memory of the one before.
     std::shared_ptr<AnimatorBase> m_Replaced;
     Engine::Handle<BakedAnimationData> mAnimationData;
 };

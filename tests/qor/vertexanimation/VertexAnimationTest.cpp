@@ -169,6 +169,7 @@ TEST_F(VertexAnimationTest, ACallbackMayDropItselfTheAnimatorTheDataOrTheObject)
     const std::function<void(AnimatorWrapper&)> deeds[] = {
         [](AnimatorWrapper& knight) { knight.UnregisterAnimationEventCallback(); },
         [](AnimatorWrapper& knight) { knight.InitInGame(); },
+        [](AnimatorWrapper& knight) { knight.InitInEditor(false, knight.Owner()), knight.InitInGame(); },
         [](AnimatorWrapper& knight) { DestroyNow(knight.animationData()), DestroyNow(knight.Owner()); }};
     for (const auto& deed : deeds) {
         const auto knight = Spawn();
