@@ -13,17 +13,17 @@ enum class ShadowCasting : std::int32_t { Off, On, ShadowsOnly };
 /// A material is drawn with its shader's pass "Forward". Shadows and depth targets use the pass "Depth"; an
 /// opaque material without one gets a plain one.
 class MeshRenderer final : public Component {
-    // What every frame reads comes first, beside the base's running flag, so that a visibility test and a
-    // lookup of the renderer's own values mostly meet one cache line: thousands of renderers are updated.
+    // What every frame reads comes first, beside the base's running flag: the visibility test, the culling
+    // walk and the renderer's own values, whose first few live in the block. Thousands of renderers are
+    // updated.
     std::int64_t m_SeenInRound = -1;
 
 public:
+    Handle<Mesh> mesh;
+    ShadowCasting shadows = ShadowCasting::On;
     /// Values of this renderer alone, which win over its materials'.
     PropertyBlock properties;
-
-    Handle<Mesh> mesh;
     std::vector<Handle<Material>> materials;
-    ShadowCasting shadows = ShadowCasting::On;
 
     /// A point at the object's position when there is no mesh.
     Bounds WorldBounds() const;

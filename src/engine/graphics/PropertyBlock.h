@@ -6,14 +6,17 @@
 #include "engine/graphics/Texture.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <variant>
 
 namespace Engine {
 
 /// Values for a shader's uniforms. A value that is missing, or of another kind, reads as zero or null.
 ///
-/// Overwriting a value with one of its kind allocates nothing (a longer float array aside), nor does
-/// assigning a block to one that holds the same names with values of the same kinds. A setter or an
+/// Up to six values live in the block itself, so adding them allocates nothing (a matrix or a float
+/// array aside). Overwriting a value with one of its kind allocates nothing (a longer float array aside), nor
+/// does assigning a block to one that holds the same names with values of the same kinds. A setter or an
 /// assignment that runs out of memory leaves the block as it was, or empty.
 class PropertyBlock {
 public:
@@ -46,10 +49,13 @@ public:
 
     PropertyBlock() = default;
     PropertyBlock(const PropertyBlock&) = default;
-    PropertyBlock(PropertyBlock&&) noexcept = default;
+    /// Leaves `other` empty.
+    PropertyBlock(PropertyBlock&& other) noexcept;
     /// Empty when it runs out of memory, rather than holding names without values.
     PropertyBlock& operator=(const PropertyBlock& other);
-    PropertyBlock& operator=(PropertyBlock&&) noexcept = default;
+    /// Leaves `other` empty.
+    PropertyBlock& operator=(PropertyBlock&& other) noexcept;
+    ~PropertyBlock() = default;
 
     void SetFloat(PropertyId id, float value) { Put(id, Vec4(value, 0, 0, 0)); }
     void SetInt(PropertyId id, std::int32_t value) { Put(id, value); }
@@ -78,26 +84,32 @@ public:
     /// Takes all of `other`'s values, and keeps those that `other` lacks.
     void SetAll(const PropertyBlock& other);
 
-    bool IsEmpty() const { return m_Ids.empty(); }
-    void Clear() {
-        m_Ids.clear();
-        m_Values.clear();
-    }
+    bool IsEmpty() const { return m_Count == 0; }
+    void Clear() noexcept;
 
 private:
+    /// A few more than a renderer usually holds (an animated one holds five): thousands of renderers look a
+    /// few up every frame, and an array apart from the block is one more wait on memory before the value.
+    static constexpr std::size_t Inline = 6;
+
+    bool IsInline() const { return m_Count <= Inline; }
+    const PropertyId* Ids() const { return IsInline() ? m_InlineIds.data() : m_MoreIds.data(); }
+    const Value* Values() const { return IsInline() ? m_InlineValues.data() : m_MoreValues.data(); }
+    Value* Values() { return IsInline() ? m_InlineValues.data() : m_MoreValues.data(); }
+
     /// Where `id` is, or would go.
     std::size_t Position(PropertyId id) const {
-        return static_cast<std::size_t>(std::ranges::lower_bound(m_Ids, id) - m_Ids.begin());
+        return static_cast<std::size_t>(std::lower_bound(Ids(), Ids() + m_Count, id) - Ids());
     }
     bool Holds(std::size_t position, PropertyId id) const {
-        return position < m_Ids.size() && m_Ids[position] == id;
+        return position < m_Count && Ids()[position] == id;
     }
 
     /// A new name's value is made before the name is added, so that a copy that fails adds nothing.
     template <class V>
     void Put(PropertyId id, V&& value) {
         if (const std::size_t position = Position(id); Holds(position, id))
-            m_Values[position] = std::forward<V>(value);
+            Values()[position] = std::forward<V>(value);
         else
             Insert(position, id, Value(std::forward<V>(value)));
     }
@@ -109,10 +121,18 @@ private:
         return value ? *value : T{};
     }
 
-    // Apart from the values, so that a search reads a line or two of ids and then the one value it wants:
-    // thousands of renderers look a few up every frame.
-    std::vector<PropertyId> m_Ids; // Sorted.
-    std::vector<Value> m_Values;   // In the order of the ids.
+    /// Empties the slots here from `from` on: the copy constructor copies every slot, and a matrix moved out
+    /// of one has nothing left to copy.
+    void ResetInline(std::size_t from) noexcept;
+
+    // The ids are sorted and apart from the values, so that a search reads a line of ids and then the one
+    // value it wants. Up to `Inline` names everything is in the arrays here and the vectors are empty; beyond
+    // that everything is in the vectors. Unused slots hold zero vectors.
+    std::uint32_t m_Count = 0;
+    std::array<PropertyId, Inline> m_InlineIds{};
+    std::array<Value, Inline> m_InlineValues{};
+    std::vector<PropertyId> m_MoreIds;
+    std::vector<Value> m_MoreValues;
 };
 
 /// A block that also holds keywords, the switches that choose among the variants of a shader.

@@ -10,6 +10,7 @@
 #include "support/AllocationCounter.h"
 
 #include <SDL_events.h>
+#include <fmt/format.h>
 
 using namespace Engine;
 using Testing::GraphicsTest;
@@ -51,51 +52,111 @@ TEST_F(GraphicsTest, ViewportRaysLeaveThroughTheEdgesOfTheView) {
     EXPECT_LT(glm::distance(camera->ViewportToWorld({1, 0.5f, 2}), Vec3(2, 10, -2)), 1e-4f);
 }
 
+/// Extra names, to fill a block past what it keeps in itself. Made on first use, so they sort after the names
+/// that a test made before.
+std::vector<PropertyId> Fillers(int count, std::string_view prefix = "_Filler") {
+    std::vector<PropertyId> names;
+    for (int i = 0; i < count; ++i)
+        names.emplace_back(fmt::format("{}{}", prefix, i));
+    return names;
+}
+
 TEST_F(GraphicsTest, CopiesPropertyBlocksWithoutAllocating) {
     const PropertyId time("_Time");
     const PropertyId pose("_Pose");
-    PropertyBlock onRenderer;
-    onRenderer.SetVector("_Other", Vec4(1, 2, 3, 4));
-    onRenderer.SetFloat(time, 1);
-    onRenderer.SetMatrix(pose, Mat4(1));
-    PropertyBlock scratch = onRenderer;
+    for (const int fillers : {0, 8}) {
+        SCOPED_TRACE(fillers);
+        PropertyBlock onRenderer;
+        for (const PropertyId filler : Fillers(fillers))
+            onRenderer.SetFloat(filler, 7);
+        onRenderer.SetVector("_Other", Vec4(1, 2, 3, 4));
+        onRenderer.SetFloat(time, 1);
+        onRenderer.SetMatrix(pose, Mat4(1));
+        PropertyBlock scratch = onRenderer;
 
-    const auto change = [&] {
+        const auto change = [&] {
+            scratch = onRenderer;
+            scratch.SetFloat(time, 2);
+            scratch.SetMatrix(pose, Mat4(2));
+            onRenderer = scratch;
+        };
+        EXPECT_EQ(Testing::CountAllocations(change), 0u);
+        EXPECT_EQ(onRenderer.GetFloat(time), 2);
+        EXPECT_EQ(onRenderer.GetMatrix(pose), Mat4(2));
+        EXPECT_EQ(onRenderer.GetVector("_Missing"), Vec4(0));
+
+        // Moving leaves an empty block that can be copied and assigned again.
+        PropertyBlock moved = std::move(scratch);
+        EXPECT_TRUE(scratch.IsEmpty());                // NOLINT(bugprone-use-after-move)
+        EXPECT_TRUE(PropertyBlock(scratch).IsEmpty()); // NOLINT(bugprone-use-after-move)
+        scratch = moved;
+        EXPECT_EQ(scratch.GetMatrix(pose), Mat4(2));
+        moved = std::move(scratch);
+        EXPECT_TRUE(scratch.IsEmpty()); // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(moved.GetFloat("_Filler0"), fillers ? 7 : 0);
+
+        // And back from the other way of keeping them, by copy and by move.
+        PropertyBlock other;
+        for (const PropertyId filler : Fillers(fillers ? 0 : 8))
+            other.SetFloat(filler, 3);
+        other.SetMatrix(pose, Mat4(6));
+        moved = other;
+        EXPECT_EQ(PropertyBlock(moved).GetMatrix(pose), Mat4(6));
+        EXPECT_EQ(moved.GetFloat("_Filler7"), fillers ? 0 : 3);
+        EXPECT_EQ(moved.GetFloat(time), 0);
         scratch = onRenderer;
-        scratch.SetFloat(time, 2);
-        scratch.SetMatrix(pose, Mat4(2));
-        onRenderer = scratch;
-    };
-    EXPECT_EQ(Testing::CountAllocations(change), 0u);
-    EXPECT_EQ(onRenderer.GetFloat(time), 2);
-    EXPECT_EQ(onRenderer.GetMatrix(pose), Mat4(2));
-    EXPECT_EQ(onRenderer.GetVector("_Missing"), Vec4(0));
+        scratch = std::move(other);
+        EXPECT_EQ(PropertyBlock(scratch).GetMatrix(pose), Mat4(6));
+        EXPECT_EQ(scratch.GetFloat("_Filler7"), fillers ? 0 : 3);
+
+        // A block that has held many keeps its room when it is cleared.
+        onRenderer.Clear();
+        const std::vector<PropertyId> many = Fillers(8);
+        const auto refill = [&] {
+            for (const PropertyId filler : many)
+                onRenderer.SetFloat(filler, 5);
+        };
+        const std::size_t allocations = Testing::CountAllocations(refill);
+        if (fillers)
+            EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(onRenderer.GetFloat("_Filler7"), 5);
+    }
 }
 
 TEST_F(GraphicsTest, APropertyBlockKeepsEachValueWithItsNameWhateverTheOrderOfSetting) {
     // Names made in this order get rising numbers, so setting them the other way round inserts before.
     const std::vector<PropertyId> names = {"_BlockA", "_BlockB", "_BlockC", "_BlockD"};
-    PropertyBlock block;
-    block.SetMatrix(names[3], Mat4(4));
-    block.SetInt(names[2], 3);
-    block.SetFloat(names[0], 1);
-    block.SetVector(names[1], Vec4(2));
-    block.SetMatrix(names[3], Mat4(5));
+    for (const int fillers : {0, 4, 8}) {
+        SCOPED_TRACE(fillers);
+        // Made after the names, so they sort after them, and each name is inserted before them.
+        PropertyBlock block;
+        for (const PropertyId filler : Fillers(fillers, "_Order"))
+            block.SetInt(filler, 8);
+        block.SetMatrix(names[3], Mat4(4));
+        block.SetInt(names[2], 3);
+        block.SetFloat(names[0], 1);
+        block.SetVector(names[1], Vec4(2));
+        block.SetMatrix(names[3], Mat4(5));
 
-    PropertyBlock merged;
-    merged.SetFloat(names[2], 9); // Replaced by another kind.
-    merged.SetFloat("_BlockE", 6);
-    merged.SetAll(block);
-    for (const PropertyBlock* each : {&block, &merged}) {
-        EXPECT_EQ(each->GetFloat(names[0]), 1);
-        EXPECT_EQ(each->GetVector(names[1]), Vec4(2));
-        EXPECT_EQ(each->GetInt(names[2]), 3);
-        EXPECT_EQ(each->GetMatrix(names[3]), Mat4(5));
+        PropertyBlock merged;
+        merged.SetFloat(names[2], 9); // Replaced by another kind.
+        merged.SetFloat("_BlockE", 6);
+        merged.SetAll(block);
+        for (const PropertyBlock* each : {&block, &merged}) {
+            EXPECT_EQ(each->GetFloat(names[0]), 1);
+            EXPECT_EQ(each->GetVector(names[1]), Vec4(2));
+            EXPECT_EQ(each->GetInt(names[2]), 3);
+            EXPECT_EQ(each->GetMatrix(names[3]), Mat4(5));
+            for (const PropertyId filler : Fillers(fillers, "_Order"))
+                EXPECT_EQ(each->GetInt(filler), 8);
+        }
+        // A copy of every slot, whatever was moved out of them.
+        EXPECT_EQ(PropertyBlock(block).GetMatrix(names[3]), Mat4(5));
+        EXPECT_EQ(merged.GetFloat("_BlockE"), 6);
+        // Another kind reads as zero.
+        EXPECT_EQ(block.GetFloat(names[3]), 0);
+        EXPECT_EQ(block.GetMatrix(names[0]), Mat4(0));
     }
-    EXPECT_EQ(merged.GetFloat("_BlockE"), 6);
-    // Another kind reads as zero.
-    EXPECT_EQ(block.GetFloat(names[3]), 0);
-    EXPECT_EQ(block.GetMatrix(names[0]), Mat4(0));
 }
 
 TEST_F(GraphicsTest, APropertyBlockThatRunsOutOfMemoryHoldsNoNameWithoutItsValue) {
@@ -104,36 +165,54 @@ TEST_F(GraphicsTest, APropertyBlockThatRunsOutOfMemoryHoldsNoNameWithoutItsValue
     const PropertyId kept("_Kept");
     const PropertyId pose("_Pose");
     const PropertyId tint("_Tint");
-    PropertyBlock given;
-    given.SetFloat(kept, 5);
-    given.SetMatrix(pose, Mat4(3));
-    given.SetVector(tint, Vec4(2));
+    // More names in the given block and in the changed one: with five, the changed block's own room is full
+    // before the change, which moves its names out; with eleven, they have been moved out already and the
+    // change outgrows the room that they were moved to.
+    for (const auto [fillers, blockFillers] : {std::pair(0, 0), std::pair(5, 5), std::pair(12, 11)}) {
+        SCOPED_TRACE(fillers);
+        PropertyBlock given;
+        for (const PropertyId filler : Fillers(fillers))
+            given.SetFloat(filler, 4);
+        given.SetFloat(kept, 5);
+        given.SetMatrix(pose, Mat4(3));
+        given.SetVector(tint, Vec4(2));
 
-    struct Change {
-        const char* name;
-        std::function<void(PropertyBlock&)> make;
-        bool emptiesOnFailure;
-    };
-    const Change changes[] = {
-        {"assignment", [&](PropertyBlock& block) { block = given; }, true},
-        {"SetAll", [&](PropertyBlock& block) { block.SetAll(given); }, false},
-        {"SetMatrix", [&](PropertyBlock& block) { block.SetMatrix(pose, Mat4(3)); }, false},
-    };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.name);
-        for (std::size_t nth = 0;; ++nth) {
-            PropertyBlock block;
-            block.SetFloat(kept, 1);
-            const bool failed = Testing::FailsAllocation(nth, [&] { change.make(block); });
-            if (failed && change.emptiesOnFailure)
-                ASSERT_TRUE(block.IsEmpty());
-            if (block.Has(pose))
-                EXPECT_EQ(block.GetMatrix(pose), Mat4(3));
-            if (block.Has(tint))
-                EXPECT_EQ(block.GetVector(tint), Vec4(2));
-            if (!failed) {
-                EXPECT_TRUE(block.Has(pose));
-                break;
+        struct Change {
+            const char* name;
+            std::function<void(PropertyBlock&)> make;
+            bool emptiesOnFailure;
+        };
+        const Change changes[] = {
+            {"assignment", [&](PropertyBlock& block) { block = given; }, true},
+            {"SetAll", [&](PropertyBlock& block) { block.SetAll(given); }, false},
+            {"SetMatrix", [&](PropertyBlock& block) { block.SetMatrix(pose, Mat4(3)); }, false},
+        };
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            for (std::size_t nth = 0;; ++nth) {
+                PropertyBlock block;
+                for (const PropertyId filler : Fillers(blockFillers))
+                    block.SetFloat(filler, 4);
+                block.SetFloat(kept, 1);
+                const bool failed = Testing::FailsAllocation(nth, [&] { change.make(block); });
+                if (failed && change.emptiesOnFailure)
+                    ASSERT_TRUE(block.IsEmpty());
+                if (failed && !change.emptiesOnFailure) {
+                    EXPECT_EQ(block.GetFloat(kept), std::string_view(change.name) == "SetAll" ? 5 : 1);
+                    for (const PropertyId filler : Fillers(blockFillers))
+                        EXPECT_EQ(block.GetFloat(filler), 4);
+                }
+                if (block.Has(pose))
+                    EXPECT_EQ(block.GetMatrix(pose), Mat4(3));
+                if (block.Has(tint))
+                    EXPECT_EQ(block.GetVector(tint), Vec4(2));
+                for (const PropertyId filler : Fillers(fillers))
+                    if (block.Has(filler))
+                        EXPECT_EQ(block.GetFloat(filler), 4);
+                if (!failed) {
+                    EXPECT_TRUE(block.Has(pose));
+                    break;
+                }
             }
         }
     }
