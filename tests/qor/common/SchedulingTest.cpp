@@ -75,20 +75,23 @@ TEST_F(SchedulingTest, AClosedWorkerSeesItsTokenAndCanStillReportBack) {
 }
 
 TEST_F(SchedulingTest, HandlersRunLastToFirstAndMayChangeTheListUnderThemselves) {
+    int added = 0;
     Registry::RegisterUpdate("a", Note('a'));
     Registry::RegisterUpdate(std::string("a"), Note('x'));
     Registry::RegisterUpdate("b", Note('x'));
-    Registry::RegisterUpdate(this, [this, letter = std::make_shared<char>('c')](float) {
+    Registry::RegisterUpdate(this, [this, &added, letter = std::make_shared<char>('c')](float) {
         Registry::UnregisterUpdate("b");
         Registry::UnregisterUpdate(this);
         Registry::RegisterUpdate(this, Note('d'));
         for (int i = 0; i < 300; ++i)
-            Registry::RegisterUpdate(std::to_string(i), [](float) {});
+            Registry::RegisterUpdate(std::to_string(i), [&added](float) { ++added; });
         m_Notes += *letter;
         Fail();
     });
     Frames(2, 0.1f);
     EXPECT_EQ(m_Notes, "cada");
+    // The second frame's compaction moved the last of them into b's place.
+    EXPECT_EQ(added, 300);
     EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("boom\r\n")));
     EXPECT_THAT(TakeMessages(), ElementsAre(EndsWith("expand queue size to 512")));
 }

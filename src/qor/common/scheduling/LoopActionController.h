@@ -37,6 +37,7 @@ public:
         m_UpperBound += isNew ? 1 : 0;
         Retire(node);
         node.SetValue(listener, MakeHandler(std::move(action)), true);
+        m_Running[entry->second] = node.Action.get();
         return entry->second;
     }
 
@@ -45,13 +46,14 @@ public:
             Engine::Log::Warning("Fail to remove an action from queue. Listener is null");
         } else if (const auto entry = m_ListenerToIndex.find(listener); entry != m_ListenerToIndex.end()) {
             m_Queue[entry->second].IsUsing = false;
+            m_Running[entry->second] = nullptr;
             m_NeedResync = true;
         }
     }
 
     /// Runs the handlers from the last to the first. One that throws is logged and stays registered.
     virtual void Perform() {
-        PerformAll([this](int nodeIndex) { InvokeAction(nodeIndex); });
+        PerformAll([this](int nodeIndex, TAction&) { InvokeAction(nodeIndex); });
     }
 
     /// Returns whether the array grew.
@@ -60,6 +62,8 @@ public:
         if (Length() >= min)
             return false;
         const auto length = std::max<std::int64_t>(min, std::min(longest, std::int64_t{2} * Length()));
+        // The handlers first: should the nodes then fail to grow, the handlers' extra room stays null.
+        m_Running.resize(static_cast<std::size_t>(length));
         m_Queue.resize(static_cast<std::size_t>(length));
         Engine::Log::Info("LoopActionController.CheckForOverflowAndExpand: expand queue size to " +
                           std::to_string(length));
@@ -70,6 +74,8 @@ public:
         if (Length() > 2 * QueueInitLength && m_UpperBound < Length() / 4) {
             m_Queue.resize(m_Queue.size() / 2);
             m_Queue.shrink_to_fit();
+            m_Running.resize(m_Queue.size());
+            m_Running.shrink_to_fit();
         }
     }
 
@@ -113,13 +119,16 @@ protected:
         Retire(m_Queue[nodeIndex]);
         if (nodeIndex != lastNodeIndex) {
             m_Queue[nodeIndex] = std::move(m_Queue[lastNodeIndex]);
+            m_Running[nodeIndex] = m_Running[lastNodeIndex];
             m_ListenerToIndex[m_Queue[nodeIndex].Listener] = nodeIndex;
         }
         m_Queue[lastNodeIndex] = {};
+        m_Running[lastNodeIndex] = nullptr;
     }
 
-    /// A final class passes its own `InvokeAction`, which spares a virtual call for every node. Always
-    /// inlined, with `DoPerform`, so that a pass compiled outside this library is as lean as one inside it.
+    /// `invoke` gets the node's index and its handler. A final class passes its own call, which spares a
+    /// virtual call for every node. Always inlined, with `DoPerform`, so that a pass compiled outside this
+    /// library is as lean as one inside it.
     template <class Invoke>
     [[gnu::always_inline]] void PerformAll(Invoke invoke) {
         if (m_NeedResync)
@@ -131,10 +140,13 @@ protected:
 
     template <class Invoke>
     [[gnu::always_inline]] void DoPerform(int nodeIndex, Invoke invoke) {
-        if (nodeIndex >= m_UpperBound || !m_Queue[nodeIndex].IsUsing)
+        if (nodeIndex >= m_UpperBound)
+            return;
+        TAction* const action = m_Running[nodeIndex];
+        if (!action)
             return;
         try {
-            invoke(nodeIndex);
+            invoke(nodeIndex, *action);
         } catch (...) {
             LogFailure();
         }
@@ -144,6 +156,10 @@ protected:
     /// First, so that it outlives every handler.
     std::pmr::unsynchronized_pool_resource m_HandlerMemory;
     std::vector<TNode> m_Queue = std::vector<TNode>(QueueInitLength);
+    /// Each node's handler while it is in use, else null. Apart from the nodes, so that a per-frame pass
+    /// reads one pointer for each handler rather than a whole node, and a long list with its handlers stays
+    /// in the core's own cache.
+    std::vector<TAction*> m_Running = std::vector<TAction*>(QueueInitLength);
     int m_UpperBound = 0; ///< The occupied nodes, with those that are marked as not in use.
     bool m_NeedResync = false;
 

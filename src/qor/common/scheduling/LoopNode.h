@@ -23,10 +23,11 @@ using HandlerPtr = std::unique_ptr<TAction, HandlerDeleter<TAction>>;
 /// One listener's place in a `LoopActionController`.
 template <class TAction>
 struct LoopNode {
+    /// The listener first: when copying it throws, the node is as it was.
     void SetValue(const Qor::Listener& newListener, HandlerPtr<TAction> newAction, bool isUsing) {
+        Listener = newListener;
         Action = std::move(newAction);
         IsUsing = isUsing;
-        Listener = newListener;
     }
 
     /// Apart from the node, so that a handler stays where it is while the array grows under it.

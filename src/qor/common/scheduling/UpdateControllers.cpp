@@ -51,7 +51,7 @@ int IntervalUpdateController::TakeDueCount() {
 }
 
 void IntervalUpdateController::PerformNext() {
-    DoPerform(m_SplitPerformIndex++, [this](int nodeIndex) {
+    DoPerform(m_SplitPerformIndex++, [this](int nodeIndex, UpdateHandler&) {
         // The wrap's compaction can move a node that ran earlier in this pass into the part still to run.
         if (std::exchange(m_Queue[nodeIndex].LastPass, m_Pass) != m_Pass)
             InvokeAction(nodeIndex);

@@ -15,14 +15,13 @@ public:
     /// Here rather than in the library, so that the pass is compiled into the code that calls it.
     void Perform() override {
         // Read once for the pass: a member would be read again after every handler, which may change it.
-        PerformAll([this, deltaTime = DeltaTime](int nodeIndex) { Invoke(nodeIndex, deltaTime); });
+        PerformAll([deltaTime = DeltaTime](int, UpdateHandler& handler) { handler(deltaTime); });
     }
 
     float DeltaTime = 0;
 
 private:
-    void InvokeAction(int nodeIndex) override { Invoke(nodeIndex, DeltaTime); }
-    void Invoke(int nodeIndex, float deltaTime) { (*m_Queue[nodeIndex].Action)(deltaTime); }
+    void InvokeAction(int nodeIndex) override { (*m_Queue[nodeIndex].Action)(DeltaTime); }
 };
 
 /// Calls every handler with a weight and a label.
