@@ -44,7 +44,10 @@ function(qor_add_program name)
     target_link_libraries(${name} PRIVATE ${ARG_USES})
 endfunction()
 
-# A hot-update assembly, built as assemblies/<name>.dll.bytes, with its symbols in <name>.dll.pdb.bytes.
+# A hot-update assembly, built as assemblies/<name>.dll.bytes, with its symbols in <name>.dll.pdb.bytes. Without
+# a sanitizer, whose reports take the lines from the loaded code, the debug sections move to <name>.dll.debug,
+# where a symbolizer finds the line of an offset in a stack trace: they were two thirds of the file that a game
+# downloads, inflates, checks and loads.
 function(qor_add_assembly name)
     cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
     add_library(${name} MODULE)
@@ -52,9 +55,15 @@ function(qor_add_assembly name)
     target_link_libraries(${name} PRIVATE engine_assemblies ${ARG_USES})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX .dll.bytes SKIP_BUILD_RPATH ON
                                              LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/assemblies)
+    set(file $<TARGET_FILE:${name}>)
     add_custom_command(TARGET ${name} POST_BUILD
-        COMMAND ${CMAKE_NM} --defined-only --print-size $<TARGET_FILE:${name}>
+        COMMAND ${CMAKE_NM} --defined-only --print-size ${file}
                 > ${PROJECT_BINARY_DIR}/assemblies/${name}.dll.pdb.bytes)
+    if(NOT QOR_SANITIZE)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${PROJECT_BINARY_DIR}/assemblies/${name}.dll.debug
+            COMMAND ${CMAKE_OBJCOPY} --strip-debug ${file})
+    endif()
 endfunction()
 
 # The program test_<name>, from the .cpp files directly in the calling folder. NEEDS are the programs and
