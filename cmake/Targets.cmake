@@ -46,8 +46,8 @@ endfunction()
 
 # A hot-update assembly, built as assemblies/<name>.dll.bytes, with its symbols in <name>.dll.pdb.bytes. Without
 # a sanitizer, whose reports take the lines from the loaded code, the debug sections move to <name>.dll.debug,
-# where a symbolizer finds the line of an offset in a stack trace: they were two thirds of the file that a game
-# downloads, inflates, checks and loads.
+# where a symbolizer finds the line of an offset in a stack trace: they are most of the file, which a game
+# downloads, inflates and checks.
 function(qor_add_assembly name)
     cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
     add_library(${name} MODULE)
