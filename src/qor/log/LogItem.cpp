@@ -83,15 +83,16 @@ QOR_PREFETCHES_FOR_WRITE inline void PrefetchForWrite(const void* address, std::
 }
 
 /// Idle items are most likely cold by the time a burst of lines takes them, and reaching a value's text
-/// takes three dependent loads. Each step of the way is fetched one item ahead of the next, so that the
-/// item handed out next is in the cache.
+/// takes three dependent loads. Each step of the way is fetched one item ahead of the next, starting with
+/// the item after the one handed out next: lines that the worker last read or wrote on another core can
+/// take longer to arrive than a log call.
 QOR_PREFETCHES_FOR_WRITE inline void PrefetchNext(const Shelf& idle) {
+    if (idle.Size() > 3)
+        PrefetchForWrite(idle[3].get(), sizeof(LogItem));
     if (idle.Size() > 2)
-        PrefetchForWrite(idle[2].get(), sizeof(LogItem));
-    if (idle.Size() > 1)
-        PrefetchForWrite(idle[1]->Value().data(), idle[1]->Value().size() * sizeof(LogValue));
-    if (!idle.IsEmpty()) {
-        for (const LogValue& value : idle[0]->Value())
+        PrefetchForWrite(idle[2]->Value().data(), idle[2]->Value().size() * sizeof(LogValue));
+    if (idle.Size() > 1) {
+        for (const LogValue& value : idle[1]->Value())
             PrefetchForWrite(value.text.data(), value.text.capacity());
     }
 }
