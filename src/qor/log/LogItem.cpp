@@ -83,9 +83,9 @@ QOR_PREFETCHES_FOR_WRITE inline void PrefetchForWrite(const void* address, std::
 }
 
 /// Idle items are most likely cold by the time a burst of lines takes them, and reaching a value's text
-/// takes three dependent loads. Each step of the way is fetched one item ahead of the next, starting with
-/// the item after the one handed out next: lines that the worker last read or wrote on another core can
-/// take longer to arrive than a log call.
+/// takes three dependent loads. Memory that the worker last touched on another core can take longer to
+/// arrive than one log call, so an item's header is fetched three items before it is handed out, its values
+/// two before and its texts one before.
 QOR_PREFETCHES_FOR_WRITE inline void PrefetchNext(const Shelf& idle) {
     if (idle.Size() > 3)
         PrefetchForWrite(idle[3].get(), sizeof(LogItem));
