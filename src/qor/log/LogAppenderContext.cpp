@@ -6,10 +6,16 @@
 #include "qor/log/LogManager.h"
 
 namespace Qor::Log {
+namespace {
+
+// Taken as the library loads with the process: the first context is made only once the engine has started,
+// and a launch's log files and streams are named after the moment it began.
+const std::string g_LaunchTime = Base::DateTime::Local(Engine::Clock::Now()).ToString("yyyyMMddHHmmss");
+
+} // namespace
 
 LogAppenderContext::LogAppenderContext() {
-    Set(KeyOf(ContextDataName::LaunchTime),
-        Base::DateTime::Local(Engine::Clock::Now()).ToString("yyyyMMddHHmmss"));
+    Set(KeyOf(ContextDataName::LaunchTime), g_LaunchTime);
 }
 
 std::string LogAppenderContext::KeyOf(ContextDataName name) {

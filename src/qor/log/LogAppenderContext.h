@@ -20,7 +20,7 @@ public:
     using Value = std::variant<std::string, std::int32_t, std::int64_t, bool>;
     using Values = std::map<std::string, Value, std::less<>>;
 
-    /// Holds "LaunchTime", the local time of this call.
+    /// Holds "LaunchTime", the local time at which the process started.
     LogAppenderContext();
 
     static std::string KeyOf(ContextDataName name);

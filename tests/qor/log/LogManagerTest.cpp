@@ -1,5 +1,6 @@
 #include "LogTest.h"
 #include "base/reflection/Registration.h"
+#include "engine/core/Clock.h"
 #include "qor/common/D.h"
 #include "qor/common/text/TStringBuilder.h"
 #include "qor/log/SerializeUtil.h"
@@ -95,6 +96,20 @@ TEST_F(LogManagerTest, SettingsChangeWhenAnnouncedAndTheAppendersOwnKeyWins) {
     EXPECT_EQ(LogMemory::s_Last->Settings()->Port, 2);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("\"memory.Port\" has the wrong type"),
                                           "appender type not exist: FILE, enable: True"));
+}
+
+TEST(LogAppenderContextTest, HoldsTheLaunchOfTheProcessNotOfTheContext) {
+    const auto launchTime = [](const LogAppenderContext& context) {
+        return context.Get("LaunchTime", std::string());
+    };
+    Engine::Clock::DriveByHand(std::chrono::system_clock::time_point(std::chrono::days(400)));
+    const LogAppenderContext first;
+    Engine::Clock::AdvanceByHand(2 * 24 * 3600);
+    const LogAppenderContext later;
+
+    EXPECT_THAT(launchTime(first), testing::MatchesRegex("[0-9]{14}"));
+    EXPECT_EQ(launchTime(later), launchTime(first));
+    EXPECT_FALSE(launchTime(first).starts_with("1971"));
 }
 
 TEST(RefCountTest, TheLastHolderDisposesAValueBehindAPointer) {
