@@ -8,6 +8,7 @@
 #include "qor/water/support/Oc_Extensions.h"
 #include "qor/water/support/Ocq_ShaderConstants.h"
 #include "support/GraphicsTest.h"
+#include "support/Pictures.h"
 
 using namespace Engine;
 using namespace Ocq;
@@ -198,6 +199,71 @@ TEST_F(DynamicWavesTest, OneContactMakesARoundRippleThatMatchesACpuStep) {
         previous = heights;
     }
     EXPECT_GT(previous.Moments()[2], 2 * firstSpread);
+}
+
+TEST_F(DynamicWavesTest, RipplesMoveTheSurfaceWhereTheyAreAndNowhereElse) {
+    constexpr int Width = 160, Height = 120, Density = 32;
+    constexpr float Size = 0.6f;
+    Application::Facts().screenWidth = Width;
+    Application::Facts().screenHeight = Height;
+    // Calm water, seen along its surface from just above it: what shows above the eye's level is lifted.
+    water->WaterMeshType = WaterSystem::WaterMeshTypeEnum::FiniteBox;
+    water->FiniteMeshQuality = WaterSystem::WaterFiniteMeshQualityEnum::_100k;
+    water->MeshSize = {12, 2, 12};
+    camera->GetTransform().SetPosition({0, 0.06f, 0});
+    camera->GetTransform().SetEulerAngles({0, 15, 0});
+    camera->fieldOfView = 20;
+    const auto render = [&] { ripples->RenderWaves(camera, 60, Area, Density, Speed, 0); };
+    Step();
+    render();
+    const Vec3 place(2.5f, 0, 5); // Right of the view's middle, so that the columns on its left never see it.
+    const auto swimmer = Swimmer(place, Size);
+
+    struct Changes {
+        int raised = 0, below = 0, aside = 0, columnsAside = 0;
+    };
+    int steps = 0;
+    // Against the same ripple, shaded by its slopes as before, with its heights taken away.
+    const auto stepAndCompare = [&](int count, const std::string& name) {
+        for (int step = 0; step < count; ++step, ++steps) {
+            render();
+            swimmer->SetEnabled(false);
+        }
+        const std::vector<Color> moved = DrawFrame();
+        ShaderGlobals().SetTexture(DynamicWaves().Oc_DynamicWaves, nullptr);
+        const std::vector<Color> flat = DrawFrame();
+        Testing::KeepPicture(moved, Width, Height, name);
+        Testing::KeepPicture(flat, Width, Height, name + "-flat");
+
+        // A step carries a height at most one texel on; the margin is for sampling and for the mesh's cells.
+        const float reach = Size / 2 + static_cast<float>(steps + 3) / Density + 0.1f;
+        Changes changes;
+        for (int x = 0; x < Width; ++x) {
+            const Ray ray = camera->ViewportRay({(x + 0.5f) / Width, 0.5f});
+            const Vec2 along = glm::normalize(Vec2(ray.direction.x, ray.direction.z));
+            const Vec2 toRipple = Vec2(place.x, place.z) - Vec2(ray.origin.x, ray.origin.z);
+            const bool isAside = std::abs(along.x * toRipple.y - along.y * toRipple.x) > reach;
+            changes.columnsAside += isAside;
+            for (int y = 0; y < Height; ++y) {
+                const std::size_t i = static_cast<std::size_t>(y * Width + x);
+                if (glm::length(moved[i].ToVector() - flat[i].ToVector()) > 0.02f)
+                    ++(isAside ? changes.aside : y > Height / 2 ? changes.raised : changes.below);
+            }
+        }
+        return changes;
+    };
+
+    // First the push sinks the water, and nothing rises.
+    const Changes sunk = stepAndCompare(8, "ripple-sunk");
+    EXPECT_GT(sunk.below, 10);
+    EXPECT_EQ(sunk.raised, 0);
+    EXPECT_EQ(sunk.aside, 0);
+    EXPECT_GT(sunk.columnsAside, Width / 2);
+    // Then it springs back and rises above the level it had.
+    const Changes risen = stepAndCompare(16, "ripple-risen");
+    EXPECT_GT(risen.raised, 100);
+    EXPECT_EQ(risen.aside, 0);
+    EXPECT_GT(risen.columnsAside, Width / 3);
 }
 
 TEST_F(DynamicWavesTest, TheRippleStaysPutAsTheCameraMoves) {

@@ -6,6 +6,7 @@
 #include "Vertex.glsl"
 #include "Water/Waves.glsl"
 #include "Water/Shoreline.glsl"
+#include "Water/DynamicWaves.glsl"
 
 uniform int Ocq_IsCustomMesh;
 VARYING vec3 v_Position;
@@ -28,7 +29,7 @@ void main() {
     vec3 freedom = Ocq_IsCustomMesh == 1 ? vec3(1) : a_Color.brb;
     vec3 moved = WaveDisplacement(rest.xz) * freedom * WaveStrength(rest);
     moved += ShoreSurfaceAt(rest.xz).displacement * freedom;
-    v_Position = rest + moved;
+    v_Position = rest + moved + vec3(0, DynamicWaveHeight(rest.xz) * freedom.y, 0);
     v_Normal = NormalToWorld(a_Normal);
     v_Rest = vec3(rest.x, moved.y, rest.z);
     gl_Position = ToClip(v_Position);
@@ -39,7 +40,6 @@ void main() {
 #include "Water/Reflection.glsl"
 #include "Water/Flow.glsl"
 #include "Water/Fluids.glsl"
-#include "Water/DynamicWaves.glsl"
 
 uniform float Oc_WaterFarDistance, Oc_WindSpeed, _WaterFadeMulti;
 out vec4 o_Color;
