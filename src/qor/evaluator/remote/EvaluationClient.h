@@ -3,6 +3,8 @@
 #include "qor/network/common/IHandlerMessage.h"
 #include "qor/network/helper/NetHelper.h"
 
+#include <chrono>
+
 namespace Qor::Torsk {
 
 /// One connected tool: each packet that it sends becomes a request to the `EvaluationService`. Any thread.
