@@ -3,6 +3,7 @@
 #include "qor/evaluator/Context.h"
 #include "qor/evaluator/binding/ExtensionMethodCache.h"
 #include "qor/evaluator/binding/ReflectionUtilities.h"
+#include "qor/evaluator/binding/Reflector.h"
 
 #include <fmt/format.h>
 
@@ -48,6 +49,18 @@ const TypeOrNamespace& BindingOf(const ExpressionSyntax& node) {
 
 [[noreturn]] void ThrowNoMember(std::string_view name) {
     throw Error(fmt::format("Member '{}' not found", name));
+}
+
+/// Whether the type has a member of this name besides a static field or property: a method, or a member of
+/// its instances, a base's private ones included, as an instance finds them.
+bool HasOtherMember(const Type& type, std::string_view name) {
+    for (const Type* each = &type; each && (each == &type || each->Kind() != TypeKind::Any);
+         each = each->BaseType())
+        if (Reflector::GetField(*each, name, InstanceFlags) ||
+            Reflector::GetProperty(*each, name, InstanceFlags) ||
+            !Reflector::GetMethods(*each, name, InstanceFlags).empty())
+            return true;
+    return !Reflector::GetMethods(type, name, StaticFlags).empty();
 }
 
 [[noreturn]] void ThrowNoName(std::string_view name) {
@@ -198,10 +211,15 @@ EvaluationResult Evaluator::EvaluateQualifiedName(MemberAccessExpressionSyntax& 
     const Role role = RoleOf(node);
     TypeOrNamespace binding{outer.Namespace, m_Context.LookupTypes(fullName), name};
     if (!outer.Types.empty()) {
-        if (role == Role::Callee)
+        if (role == Role::Callee) {
             binding.Types = outer.Types;
-        else if (role == Role::Value && binding.Types.empty())
-            ThrowNoMember(name);
+        } else if (role == Role::Value && binding.Types.empty()) {
+            // A method or an instance's member named through its type has no value, but it is no typo.
+            if (std::ranges::none_of(outer.Types,
+                                     [&](const Type* type) { return HasOtherMember(*type, name); }))
+                ThrowNoMember(name);
+            binding.Types = outer.Types;
+        }
     } else if (m_Context.IsNamespace(fullName)) {
         binding.Namespace = fullName;
     } else if (role == Role::Value && binding.Types.empty()) {

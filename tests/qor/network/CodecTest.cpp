@@ -157,9 +157,22 @@ TEST_F(CodecTest, TellsPublicFromPrivateKeysAndNeverQuotesThem) {
     const std::string partial = std::regex_replace(privateKey, std::regex("<DQ>.*</DQ>"), "");
     const std::string padded =
         std::regex_replace(publicKey, std::regex("<Modulus>"), "<Note/><Modulus>\n AAAA ");
+    // An element counts when it is there, whatever it holds.
+    const auto replace = [](const std::string& key, const char* pattern, const char* by) {
+        return std::regex_replace(key, std::regex(pattern), by);
+    };
     const std::tuple<std::string, bool, bool> cases[] = {
-        {publicKey, true, false}, {privateKey, false, true},        {partial, false, false},
-        {padded, true, false},    {"<RSAKeyValue/>", false, false}, {"<Other/>", false, false},
+        {publicKey, true, false},
+        {privateKey, false, true},
+        {partial, false, false},
+        {padded, true, false},
+        {"<RSAKeyValue/>", false, false},
+        {"<Other/>", false, false},
+        {replace(publicKey, "</RSAKeyValue>", "<P/></RSAKeyValue>"), false, false},
+        {replace(publicKey, "<Modulus>.*</Modulus>", "<Modulus></Modulus>"), true, false},
+        {replace(privateKey, "<D>.*</D>", "<D/>"), false, true},
+        {replace(privateKey, "<P>.*</P>", "<P> </P>"), false, true},
+        {"<RSAKeyValue><Modulus/><Exponent/></RSAKeyValue>", true, false},
     };
     for (const auto& [text, isPublic, isPrivate] : cases) {
         EXPECT_EQ(Rsa::CheckIsPub(text), isPublic);

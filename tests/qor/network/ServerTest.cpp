@@ -266,6 +266,32 @@ TEST_F(ServerTest, CloseFreesSendsThatAreStuck) {
     EXPECT_THAT(TakeErrors(), SizeIs(2));
 }
 
+TEST_F(ServerTest, ATimedSendGivesUpOnAPeerThatDoesNotReadAndCloses) {
+    using namespace std::chrono;
+    const EndPoint server = Serve();
+    const Bytes flood(40 << 20); // More than the socket buffers of both ends hold.
+    for (const bool isBehindAPostedSend : {false, true}) {
+        SCOPED_TRACE(isBehindAPostedSend);
+        RawPeer peer = Join(server);
+        const auto served = Served(isBehindAPostedSend ? 1 : 0);
+        if (isBehindAPostedSend)
+            served->Connection()->BeginSend(flood, 0, static_cast<int>(flood.size()));
+        const Bytes message = isBehindAPostedSend ? Bytes(1) : flood;
+
+        const auto start = steady_clock::now();
+        EXPECT_FALSE(served->Connection()->Send(message, 0, static_cast<int>(message.size()), 300ms));
+        EXPECT_GE(steady_clock::now() - start, 300ms);
+        EXPECT_LT(steady_clock::now() - start, 3s);
+        AwaitCalls(*served, "ICDX");
+        const std::size_t failures = isBehindAPostedSend ? 2 : 1; // The posted send fails as well.
+        EXPECT_THAT(AwaitQueued(failures), Each(StartsWith("send: ")));
+        EXPECT_THAT(TakeErrors(),
+                    Contains(EndsWith(Format("has not taken a packet of {0} bytes within 300 ms: "
+                                             "TimedOut (10060)",
+                                             message.size() + 9))));
+    }
+}
+
 TEST_F(ServerTest, StopDuringKeyExchangesLeavesNoConnectionRunning) {
     for (std::size_t round = 0; round < 10; ++round) {
         const std::size_t before = Served().size();

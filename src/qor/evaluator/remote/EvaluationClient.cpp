@@ -30,8 +30,14 @@ void EvaluationClient::Send(std::string_view id, std::string_view text) {
 }
 
 void EvaluationClient::Send(std::string_view text) {
-    const std::string valid = ToValidUtf8(text);
-    Require(m_Connection, "The connection").Send(AsBytes(valid), 0, static_cast<int>(valid.size()));
+    std::string reply = ToValidUtf8(text);
+    // The tool would refuse the packet and close: no later reply would reach it.
+    if (reply.size() > MaxReplyLength)
+        reply =
+            Format("The result does not fit in one reply: it takes {0} bytes, and a reply holds at most {1}.",
+                   reply.size(), MaxReplyLength);
+    Require(m_Connection, "The connection")
+        .Send(AsBytes(reply), 0, static_cast<int>(reply.size()), ReplyTimeLimit);
 }
 
 void EvaluationClient::HandleInitialize(std::shared_ptr<Net::Common::IConnection> conn) {

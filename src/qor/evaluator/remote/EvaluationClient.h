@@ -1,6 +1,9 @@
 #pragma once
 
 #include "qor/network/common/IHandlerMessage.h"
+#include "qor/network/helper/NetHelper.h"
+
+#include <chrono>
 
 namespace Qor::Torsk {
 
@@ -10,6 +13,12 @@ namespace Qor::Torsk {
 class EvaluationClient final : public Net::Common::IHandlerMessage,
                                public std::enable_shared_from_this<EvaluationClient> {
 public:
+    /// The bytes of the longest reply. A longer text is answered with an error that says so.
+    static constexpr std::size_t MaxReplyLength = Helper::NetHelper::MaxMessageLength;
+    /// How long a reply may wait for a tool that does not read it, and so how long it may hold the frame.
+    /// Then the tool's connection closes, with an error in the log.
+    static constexpr std::chrono::milliseconds ReplyTimeLimit{2000};
+
     /// Does nothing for an id that no client has.
     static void Send(std::string_view id, std::string_view text);
     void Send(std::string_view text);

@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 #include "base/net/Address.h"
 
+#include <chrono>
 #include <functional>
 
 namespace Net::Common {
@@ -22,6 +23,10 @@ public:
     /// Sends one message, waiting for as long as the peer is behind. A failure is logged and queued in
     /// `NetErrors`, closes the connection and answers false.
     virtual bool Send(Base::ByteView buffer, int offset, int len) = 0;
+    /// The same, but when the peer has not taken the whole packet within `limit` the send fails, and the
+    /// connection closes, as after any other failure. The limit does not count the wait for another thread's
+    /// send on this connection.
+    virtual bool Send(Base::ByteView buffer, int offset, int len, std::chrono::milliseconds limit) = 0;
 
     /// Null once closed.
     virtual std::shared_ptr<IHandlerMessage> Handler() const = 0;

@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+
 namespace Crypto {
 
 using namespace Base;
@@ -34,8 +36,20 @@ constexpr Element Elements[] = {
 constexpr auto PublicElements = std::span(Elements).first<2>();
 constexpr auto PrivateElements = std::span(Elements).subspan<2>();
 
+/// A key's numbers, and which of its elements the text has, be they empty or not.
+struct KeyText {
+    RsaNumbers numbers;
+    std::array<bool, std::size(Elements)> found{};
+
+    std::size_t CountFound(std::span<const Element> elements) const {
+        return static_cast<std::size_t>(std::ranges::count_if(elements, [&](const Element& each) {
+            return found[static_cast<std::size_t>(&each - Elements)];
+        }));
+    }
+};
+
 /// Nothing when the root is of another name.
-std::optional<RsaNumbers> ReadKey(std::string_view text) {
+std::optional<KeyText> ReadKey(std::string_view text) {
     pugi::xml_document document; // It never follows an external entity.
     if (const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size()); !result)
         throw InvalidDataError(Format("The RSA key is not well-formed XML: {0}", result.description()));
@@ -43,13 +57,15 @@ std::optional<RsaNumbers> ReadKey(std::string_view text) {
     if (root.name() != RootName)
         return std::nullopt;
 
-    RsaNumbers numbers;
+    KeyText key;
     for (const pugi::xml_node child : root.children()) {
         const auto element = std::ranges::find(Elements, std::string_view(child.name()), &Element::name);
-        if (element != std::end(Elements))
-            numbers.*element->number = FromBase64(child.text().get());
+        if (element == std::end(Elements))
+            continue;
+        key.numbers.*element->number = FromBase64(child.text().get());
+        key.found[static_cast<std::size_t>(element - std::begin(Elements))] = true;
     }
-    return numbers;
+    return key;
 }
 
 std::string WriteKey(const RsaNumbers& numbers, std::span<const Element> elements) {
@@ -61,11 +77,6 @@ std::string WriteKey(const RsaNumbers& numbers, std::span<const Element> element
         children += Format("<{0}>{1}</{0}>", name, ToBase64(value));
     }
     return Format("<{0}>{1}</{0}>", RootName, children);
-}
-
-std::size_t CountPresent(const RsaNumbers& numbers, std::span<const Element> elements) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        elements, [&](const Element& each) { return !(numbers.*each.number).empty(); }));
 }
 
 bool TryWithKey(std::string_view key, Bytes (RsaKey::*operation)(ByteView) const, ByteView data,
@@ -91,14 +102,14 @@ bool Rsa::Decrypt(std::string_view privateKey, ByteView data, Bytes& result) {
 }
 
 bool Rsa::CheckIsPub(std::string_view key) {
-    const std::optional<RsaNumbers> numbers = ReadKey(key);
-    return numbers && CountPresent(*numbers, PublicElements) == PublicElements.size() &&
-           CountPresent(*numbers, PrivateElements) == 0;
+    const std::optional<KeyText> text = ReadKey(key);
+    return text && text->CountFound(PublicElements) == PublicElements.size() &&
+           text->CountFound(PrivateElements) == 0;
 }
 
 bool Rsa::CheckIsKey(std::string_view key) {
-    const std::optional<RsaNumbers> numbers = ReadKey(key);
-    return numbers && CountPresent(*numbers, Elements) == std::size(Elements);
+    const std::optional<KeyText> text = ReadKey(key);
+    return text && text->CountFound(Elements) == std::size(Elements);
 }
 
 RsaKeyPair Rsa::GenerateKeyPair(int bits) {
@@ -107,10 +118,10 @@ RsaKeyPair Rsa::GenerateKeyPair(int bits) {
 }
 
 void RsaExtention::fromXmlString(RsaKey& rsa, std::string_view xmlString) {
-    const std::optional<RsaNumbers> numbers = ReadKey(xmlString);
-    if (!numbers)
+    const std::optional<KeyText> text = ReadKey(xmlString);
+    if (!text)
         throw InvalidDataError("Invalid XML RSA key.");
-    rsa.Import(*numbers);
+    rsa.Import(text->numbers);
 }
 
 } // namespace Crypto

@@ -19,9 +19,10 @@ public:
     static bool Encrypt(std::string_view publicKey, Base::ByteView data, Base::Bytes& result);
     static bool Decrypt(std::string_view privateKey, Base::ByteView data, Base::Bytes& result);
 
-    /// Whether the text is a public key and no more. Throws for malformed XML or base64.
+    /// Whether the text has the elements of a public key and none of a private one. These look at which
+    /// elements there are, not at what they hold: an empty one counts. Throws for malformed XML or base64.
     static bool CheckIsPub(std::string_view key);
-    /// Whether the text is a whole private key. Throws likewise.
+    /// Whether the text has all the elements of a private key. Throws likewise.
     static bool CheckIsKey(std::string_view key);
 
     /// A new pair, as the settings "DefaultRsaPub" and "DefaultRsaKey" take it.

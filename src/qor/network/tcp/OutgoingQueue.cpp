@@ -3,6 +3,7 @@
 namespace Net::Tcp::Common {
 
 using namespace Base;
+using namespace std::chrono;
 
 namespace {
 
@@ -10,13 +11,32 @@ constexpr std::size_t SliceSize = 200;
 
 } // namespace
 
-void OutgoingQueue::Write(SharedSocket& socket, ByteView packet) {
+bool OutgoingQueue::Write(SharedSocket& socket, ByteView packet, Socket::Duration limit) {
+    const bool isLimited = limit.count() >= 0;
+    const auto deadline = steady_clock::now() + (isLimited ? limit : Socket::Duration::zero());
+    const auto left = [&] {
+        return isLimited
+                   ? std::max(floor<Socket::Duration>(deadline - steady_clock::now()), Socket::Duration{})
+                   : Socket::NoLimit;
+    };
     {
         std::unique_lock lock(m_Mutex);
-        m_Emptied.wait(lock, [&] { return m_Waiting.empty(); });
+        const auto isEmpty = [&] { return m_Waiting.empty(); };
+        if (!isLimited)
+            m_Emptied.wait(lock, isEmpty);
+        else if (!m_Emptied.wait_until(lock, deadline, isEmpty))
+            return false;
     }
-    for (std::size_t start = 0; start < packet.size(); start += SliceSize)
-        socket.Raw().SendAll(packet.subspan(start, std::min(SliceSize, packet.size() - start)));
+    for (std::size_t start = 0; start < packet.size(); start += SliceSize) {
+        try {
+            socket.Raw().SendAll(packet.subspan(start, std::min(SliceSize, packet.size() - start)), left());
+        } catch (const SocketError& error) {
+            if (isLimited && error.Code() == SocketErrorCode::TimedOut)
+                return false;
+            throw;
+        }
+    }
+    return true;
 }
 
 bool OutgoingQueue::Post(SharedSocket& socket, ByteView packet) {

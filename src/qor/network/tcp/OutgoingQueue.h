@@ -13,8 +13,9 @@ namespace Net::Tcp::Common {
 /// `Write` and `Post` are called by one thread at a time; `Drain` runs beside them.
 class OutgoingQueue {
 public:
-    /// Waits for all that was posted, then writes the packet in slices. Throws SocketError.
-    void Write(SharedSocket& socket, Base::ByteView packet);
+    /// Waits for all that was posted, then writes the packet in slices. False when `limit` passes first; the
+    /// stream may then be broken off within a packet. Throws SocketError.
+    [[nodiscard]] bool Write(SharedSocket& socket, Base::ByteView packet, Base::Socket::Duration limit);
 
     /// Writes what the socket takes at once and keeps a copy of the rest. When it answers true, the caller
     /// must have `Drain` run, or call `Abandon`. Throws SocketError.

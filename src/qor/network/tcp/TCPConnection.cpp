@@ -188,8 +188,17 @@ bool TCPConnection::EncodeAndWrite(ByteView buffer, int offset, int len, Write w
 }
 
 bool TCPConnection::Send(ByteView buffer, int offset, int len) {
-    return EncodeAndWrite(buffer, offset, len,
-                          [&](const auto& socket, ByteView packet) { m_Outgoing.Write(*socket, packet); });
+    return Send(buffer, offset, len, Base::Socket::NoLimit);
+}
+
+bool TCPConnection::Send(ByteView buffer, int offset, int len, std::chrono::milliseconds limit) {
+    return EncodeAndWrite(buffer, offset, len, [&](const auto& socket, ByteView packet) {
+        if (!m_Outgoing.Write(*socket, packet, limit))
+            throw Base::SocketError(Base::SocketErrorCode::TimedOut,
+                                    Base::Format("{0}:{1} has not taken a packet of {2} bytes within {3} ms",
+                                                 m_EndPoint.address, m_EndPoint.port, packet.size(),
+                                                 limit.count()));
+    });
 }
 
 void TCPConnection::BeginSend(ByteView buffer, int offset, int len) {

@@ -22,6 +22,7 @@ public:
     /// When the handler throws, closes and passes the error on.
     void Initialize() override;
     bool Send(Base::ByteView buffer, int offset, int len) override;
+    bool Send(Base::ByteView buffer, int offset, int len, std::chrono::milliseconds limit) override;
     /// As `Send`, and in order with it, but what the socket cannot take now is copied and written later.
     void BeginSend(Base::ByteView buffer, int offset, int len);
 

@@ -1,6 +1,8 @@
 #include "base/io/File.h"
 #include "base/net/Socket.h"
+#include "base/text/Format.h"
 #include "engine/assemblies/AssemblyLoader.h"
+#include "qor/evaluator/remote/EvaluationClient.h"
 #include "qor/evaluator/remote/EvaluationService.h"
 #include "qor/evaluator/remote/Module.h"
 #include "qor/network/crypto/Rsa.h"
@@ -12,9 +14,14 @@
 using namespace Base;
 using namespace Net::Common;
 using namespace std::literals;
+using Qor::Torsk::EvaluationClient;
 using Qor::Torsk::EvaluationService;
+using std::chrono::steady_clock;
+using testing::AllOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 namespace {
 
@@ -30,11 +37,23 @@ public:
         return m_Replies;
     }
 
+    /// From the next reply on, the tool reads nothing more until `Resume`.
+    void Stall() {
+        std::lock_guard lock(m_Mutex);
+        m_IsStalled = true;
+    }
+    void Resume() {
+        std::lock_guard lock(m_Mutex);
+        m_IsStalled = false;
+        m_Resumed.notify_all();
+    }
+
     void HandleInitialize(std::shared_ptr<IConnection> conn) override { m_Connection = std::move(conn); }
     void HandleConnected(bool v) override { m_IsConnected = v; }
     void Handle(std::shared_ptr<PooledMemoryStream> msg) override {
-        std::lock_guard lock(m_Mutex);
+        std::unique_lock lock(m_Mutex);
         m_Replies.emplace_back(AsText(msg->View()));
+        m_Resumed.wait(lock, [&] { return !m_IsStalled; });
     }
     void HandleDisconnected() override { m_IsConnected = false; }
     void HandleClose() override {}
@@ -43,8 +62,23 @@ private:
     std::shared_ptr<IConnection> m_Connection;
     std::atomic<bool> m_IsConnected = false;
     mutable std::mutex m_Mutex;
+    std::condition_variable m_Resumed;
+    bool m_IsStalled = false;
     std::vector<std::string> m_Replies;
 };
+
+/// A reply of this many bytes, in double quotes.
+void SetTextOfReplyLength(std::string_view name, std::size_t length) {
+    Torsk::Context::Main()->SetVariable(name, Value::Of(std::string(length - 2, 'x')));
+}
+
+/// Long replies by their length, the rest as they are.
+std::vector<std::string> Shorten(std::vector<std::string> replies) {
+    for (std::string& reply : replies)
+        if (reply.size() > 200)
+            reply = std::to_string(reply.size()) + " bytes";
+    return replies;
+}
 
 class EvaluationServiceTest : public Testing::EngineTest {
 protected:
@@ -129,6 +163,57 @@ TEST_F(EvaluationServiceTest, ServesOneRequestAFrameAlsoAcrossARestartOnTheSameP
     EXPECT_FALSE(service);
     EXPECT_EQ(trail(), "12");
     EXPECT_THAT(Ask(Connect(port), {"trail"}), ElementsAre("\"123\""));
+}
+
+TEST_F(EvaluationServiceTest, AResultTooLongForOnePacketIsAnsweredWithAnErrorAndTheSessionGoesOn) {
+    constexpr std::size_t Most = EvaluationClient::MaxReplyLength;
+    const std::string tooLong =
+        Format("The result does not fit in one reply: it takes {0} bytes, and a reply holds at most {1}.",
+               Most + 1, Most);
+    Tool& tool = Connect(EvaluationService::Run(0, false)->Port());
+    SetTextOfReplyLength("most", Most);
+
+    EXPECT_THAT(Shorten(Ask(tool, {"most", R"(most + "x")", R"(dump(most + "xyz"))", "vars()", "1 + 2"})),
+                ElementsAre(std::to_string(Most) + " bytes", tooLong, tooLong,
+                            StartsWith("The result does not fit in one reply: it takes 1677"), "3"));
+    EXPECT_TRUE(tool.IsConnected());
+}
+
+TEST_F(EvaluationServiceTest, AToolThatStopsReadingIsDroppedWithoutHoldingTheFrameLonger) {
+    const int port = EvaluationService::Run(0, false)->Port();
+    Tool& slow = Connect(port);
+    Tool& other = Connect(port);
+    SetTextOfReplyLength("most", EvaluationClient::MaxReplyLength);
+    slow.Stall();
+    slow.Send("1");
+    StepUntil([&] { return !slow.Replies().empty(); });
+
+    // More than the socket buffers of both ends hold.
+    for (int i = 0; i < 4; ++i)
+        slow.Send("most");
+    const auto start = steady_clock::now();
+    auto longestFrame = steady_clock::duration::zero();
+    std::vector<std::string> errors;
+    while (errors.empty() && steady_clock::now() - start < 1min) {
+        const auto frameStart = steady_clock::now();
+        Step();
+        longestFrame = std::max(longestFrame, steady_clock::now() - frameStart);
+        errors = TakeErrors();
+    }
+    EXPECT_LT(longestFrame, EvaluationClient::ReplyTimeLimit + 1s);
+    EXPECT_LT(steady_clock::now() - start, EvaluationClient::ReplyTimeLimit + 2s);
+    EXPECT_THAT(errors,
+                ElementsAre(AllOf(StartsWith("127.0.0.1:"),
+                                  HasSubstr("has not taken a packet of 16777220 bytes within 2000 ms"))));
+
+    // The replies still waiting for the dropped tool fail at once.
+    EXPECT_THAT(Ask(other, {"1 + 2"}), ElementsAre("3"));
+    EXPECT_THAT(TakeErrors(), Each("Cannot send: the connection is closed."));
+
+    slow.Resume();
+    StepUntil([&] { return !slow.IsConnected(); });
+    EXPECT_THAT(TakeErrors(), ElementsAre("******* IOCP: remote host shut down connection"));
+    m_Clients.erase(m_Clients.begin()); // Its hang-up has been heard.
 }
 
 TEST_F(EvaluationServiceTest, DiscoveryAnswersTheAddressThatTheRequestNames) {
