@@ -9,8 +9,8 @@
 
 namespace Player {
 
-/// What the player tells the framework of the device's network, which a desktop cannot know: Wi-Fi, the
-/// carrier's mobile data, or none. Only the framework's rules read it; transfers go through whatever it says.
+/// What the player tells the game and the framework of the device's network, which a desktop cannot know:
+/// Wi-Fi, the carrier's mobile data, or none. Transfers go through whatever it says.
 ///
 ///     reachability mobile
 ///
