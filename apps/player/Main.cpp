@@ -1,6 +1,8 @@
 #include "DesktopJavaBridge.h"
+#include "Network.h"
 #include "Options.h"
 #include "Package.h"
+#include "TypedCommands.h"
 #include "base/Error.h"
 #include "base/io/File.h"
 #include "engine/assets/Module.h"
@@ -58,7 +60,10 @@ void RunLastFrameInto(const std::string& file) {
 
 void Play(const Player::Options& options) {
     const Player::Package package(options.package, options.data);
+    Application::Facts().reachability = options.reachability;
     RegisterModules();
+    Player::Network::RegisterCommand();
+    Player::TypedCommands::Start();
     if (!options.headless && !Window::Open("Qor"))
         Log::Info("There is no display; running without a window.");
     RaiseGuarded(Application::BeforeFirstScene());

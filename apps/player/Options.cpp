@@ -1,6 +1,10 @@
 #include "Options.h"
 
+#include "Network.h"
+
 #include <CLI/CLI.hpp>
+
+#include <map>
 
 namespace Player {
 
@@ -15,6 +19,14 @@ Options Options::Parse(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG image")
         ->type_name("FILE");
+    std::map<std::string, Engine::Reachability> networks;
+    for (const auto& [name, reachability] : Network::Names())
+        networks.emplace(name, reachability);
+    app.add_option("--reachability", options.reachability,
+                   "The network that the device reports: wifi, mobile or offline; the console command "
+                   "\"reachability\" changes it")
+        ->transform(CLI::CheckedTransformer(networks))
+        ->default_str(std::string(Network::NameOf(options.reachability)));
     app.add_flag("--unpaced", options.unpaced, "Run frames as fast as possible, not 60 a second");
     try {
         app.parse(argc, argv);

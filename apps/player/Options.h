@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Application.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@ struct Options {
     std::string data;
     std::string screenshot;
     std::optional<std::int64_t> frames;
+    Engine::Reachability reachability = Engine::Reachability::LocalNetwork;
     bool headless = false;
     bool unpaced = false;
 

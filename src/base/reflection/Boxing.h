@@ -17,6 +17,8 @@ Type& InternType(const std::type_info& info, const TypeShape& shape);
 Value BoxMostDerived(const std::shared_ptr<void>& object, const Type& declared, void* whole,
                      const std::type_info& actual);
 Value Widen(const Value& value, const Type& target);
+/// None unless the value's type stands for `general`.
+Value ToGeneral(const Value& value, const Type& general);
 bool IsInstance(const Value& value, const Type& target);
 std::pair<const void*, std::size_t> ItemsOf(const Value& value, const Type& sequence);
 
@@ -42,6 +44,8 @@ inline constexpr bool IsTypeParameter<TypeParameter<Position>> = true;
 
 template <class T>
 concept Linked = requires { typename LinkTraits<T>::Target; };
+template <class T>
+concept Viewed = requires { typename ViewTraits<T>::General; };
 template <class T>
 concept Textual = std::same_as<T, std::string_view> || std::same_as<T, const char*> || std::same_as<T, char*>;
 template <class T>
@@ -179,6 +183,12 @@ TypeShape ShapeOf() {
         };
     if constexpr (std::derived_from<T, ISerializationHooks>)
         shape.hooks = [](void* object) -> ISerializationHooks* { return static_cast<T*>(object); };
+    if constexpr (Viewed<T>) {
+        shape.general = &TypeOf<typename ViewTraits<T>::General>();
+        shape.toGeneral = [](const void* object) {
+            return Value::Of(ViewTraits<T>::ToGeneral(*static_cast<const T*>(object)));
+        };
+    }
     return shape;
 }
 
@@ -293,6 +303,15 @@ T Value::As() const {
 template <class T>
 bool Value::Is() const {
     return Detail::IsInstance(*this, TypeOf<T>());
+}
+
+template <class T>
+std::optional<T> Value::View() const {
+    if (Is<T>())
+        return As<T>();
+    if (const Value general = Detail::ToGeneral(*this, TypeOf<T>()))
+        return general.As<T>();
+    return std::nullopt;
 }
 
 } // namespace Base

@@ -37,6 +37,13 @@ Value Detail::Widen(const Value& value, const Type& target) {
     return ConvertNumber(value, target);
 }
 
+Value Detail::ToGeneral(const Value& value, const Type& general) {
+    if (!value)
+        return {};
+    const TypeShape& shape = value.GetType()->Shape();
+    return shape.general == &general ? shape.toGeneral(value.Box().get()) : Value();
+}
+
 bool Detail::IsInstance(const Value& value, const Type& target) {
     return value && target.IsAssignableFrom(*value.GetType());
 }

@@ -3,6 +3,7 @@
 #include "base/reflection/Generics.h"
 #include "base/reflection/Link.h"
 #include "base/reflection/SerializationHooks.h"
+#include "base/reflection/View.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,11 @@ public:
 
     template <class T>
     bool Is() const;
+
+    /// The box as a `T`: what it holds when that is one, or else its general form when its type stands for a
+    /// `T` (see `ViewTraits`). Empty for none and for anything else.
+    template <class T>
+    std::optional<T> View() const;
 
     explicit operator bool() const { return m_Type != nullptr; }
 
@@ -110,6 +116,9 @@ struct TypeShape {
     Value (*makeDefault)() = nullptr;
     std::string (*toText)(const void* object) = nullptr;
     ISerializationHooks* (*hooks)(void* object) = nullptr;
+    /// Of a type that `ViewTraits` teaches: the type that it stands for, and an object in that form.
+    const Type* general = nullptr;
+    Value (*toGeneral)(const void* object) = nullptr;
 
     /// For lists, whose keys are none, and maps.
     void (*forEach)(const void* container, const std::function<void(Value key, Value item)>& visit) = nullptr;

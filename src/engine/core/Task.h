@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/reflection/View.h"
+
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -149,8 +151,31 @@ public:
     }
 
 private:
+    template <class>
+    friend struct Base::ViewTraits;
+
     std::shared_ptr<Detail::TaskState<T>> m_State;
 };
+
+namespace Detail {
+
+/// Waits for a task to end and throws its error, leaving its value to its other waiters.
+struct Completion {
+    std::shared_ptr<TaskStateBase> state;
+
+    bool await_ready() const { return state->IsDone(); }
+    void await_suspend(std::coroutine_handle<> waiter) const {
+        const auto kept = state;
+        kept->AddWaiter(waiter);
+    }
+    void await_resume() const { state->ThrowUnlessSucceeded(); }
+};
+
+inline Task<> AwaitCompletion(std::shared_ptr<TaskStateBase> state) {
+    co_await Completion{std::move(state)};
+}
+
+} // namespace Detail
 
 /// A task that a callback finishes.
 ///
@@ -192,3 +217,15 @@ private:
 };
 
 } // namespace Engine
+
+/// Reflection boxes a task as what it is, and whoever only needs it to end may await any of them as a task
+/// without a result.
+template <class T>
+    requires(!std::is_void_v<T>)
+struct Base::ViewTraits<Engine::Task<T>> {
+    using General = Engine::Task<>;
+
+    static General ToGeneral(const Engine::Task<T>& task) {
+        return Engine::Detail::AwaitCompletion(task.m_State);
+    }
+};

@@ -42,6 +42,24 @@ TEST_F(PlayerTest, QuitsCleanlyOnASignal) {
     }
 }
 
+TEST_F(PlayerTest, ReportsTheNetworkItIsGivenAndRunsTypedConsoleCommands) {
+    // The last line has no end, and one of another system has a carriage return.
+    const std::string typed =
+        R"(reachability\nreachability wifi\r\n\nreachability sideways\nsideways\nreachability)";
+    const CommandResult result =
+        RunCommand("printf '" + typed + "' | " + Command("--frames 30 --reachability mobile"));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.output, HasSubstr("reachability mobile\n"
+                                         "reachability wifi\n"
+                                         "The reachability is wifi, mobile or offline, not \"sideways\".\n"
+                                         "warning: There is no console command \"sideways\".\n"
+                                         "reachability wifi\n"));
+
+    const CommandResult wrong = RunCommand(Command("--frames 1 --reachability 5g"));
+    EXPECT_NE(wrong.exitCode, 0);
+    EXPECT_THAT(wrong.output, HasSubstr("--reachability"));
+}
+
 TEST_F(PlayerTest, NamesTheFileAndTheCauseOfABrokenPackage) {
     const auto expectFailure = [&](const char* message) {
         const CommandResult result = RunCommand(Command("--frames 1"));

@@ -1,5 +1,6 @@
 #include "base/Error.h"
 #include "base/ScopeExit.h"
+#include "base/reflection/Boxing.h"
 #include "engine/core/Waits.h"
 #include "support/EngineTest.h"
 
@@ -29,6 +30,32 @@ TEST_F(TaskTest, StartsAtOnceAndSharesOneResultAmongWaiters) {
     source.SetResult("ignored");
     EXPECT_EQ(first.Result() + second.Result(), "a1a2");
     EXPECT_EQ(append(source.GetTask(), '3').Result(), "a3");
+}
+
+TEST_F(TaskTest, ABoxedTaskOfAnyResultCanBeAwaitedWithoutTakingItsResult) {
+    const TaskSource<int> number;
+    const TaskSource<std::unique_ptr<std::string>> text; // a result that only one waiter can have
+    const TaskSource<std::string> failing;
+    const Base::Value boxes[] = {Base::Value::Of(number.GetTask()), Base::Value::Of(text.GetTask()),
+                                 Base::Value::Of(failing.GetTask())};
+    std::vector<Task<>> views;
+    for (const Base::Value& box : boxes)
+        views.push_back(box.View<Task<>>().value());
+    for (const Task<>& view : views)
+        EXPECT_FALSE(view.IsDone());
+
+    number.SetResult(4);
+    text.SetResult(std::make_unique<std::string>("kept"));
+    failing.SetError(std::make_exception_ptr(InvalidOperationError("failed")));
+    EXPECT_NO_THROW(views[0].Result());
+    EXPECT_NO_THROW(views[1].Result());
+    EXPECT_THROW(views[2].Result(), InvalidOperationError);
+    EXPECT_EQ(*text.GetTask().Result(), "kept");
+
+    const Task<> plain = FailNextFrame("plain");
+    EXPECT_THROW(Await(Base::Value::Of(plain).View<Task<>>().value()), InvalidOperationError);
+    EXPECT_FALSE(Base::Value::Of(4).View<Task<>>());
+    EXPECT_FALSE(Base::Value().View<Task<>>());
 }
 
 TEST_F(TaskTest, LogsOnlyErrorsThatNobodyTakes) {

@@ -135,7 +135,7 @@ void DebugConsoleMain::RegisterCommands(const Base::Type& type) {
     }
 }
 
-void DebugConsoleMain::ExecuteCommand(std::string_view command) {
+Engine::ConsoleCommands::Outcome DebugConsoleMain::ExecuteCommand(std::string_view command) {
     std::vector<std::string> words = Base::Split(command, ' ');
     const auto& host = State().instance;
     if (words.size() >= 2 && host && IsListString(*host, words.front())) {
@@ -149,6 +149,7 @@ void DebugConsoleMain::ExecuteCommand(std::string_view command) {
     if (const auto& current = State().instance; current && current->m_View)
         for (const auto& view : current->m_View->GetComponentsInSubtree<Engine::ConsoleView>())
             view->Report(outcome);
+    return outcome;
 }
 
 bool DebugConsoleMain::LogOrSend(const std::string& message) {

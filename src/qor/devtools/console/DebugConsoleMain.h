@@ -2,6 +2,7 @@
 
 #include "base/Event.h"
 #include "base/reflection/Type.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/scene/Component.h"
 #include "qor/devtools/console/ConsoleComponent.h"
 
@@ -81,8 +82,9 @@ public:
     void RegisterCommands(const Base::Type& type);
 
     /// Runs a line cut at each blank. A command marked as taking a list string gets all of the line after its
-    /// name as one argument. The console's window shows what went wrong, or the text the command answered.
-    static void ExecuteCommand(std::string_view command);
+    /// name as one argument. The console's window shows what went wrong, or the text the command answered,
+    /// and so does the outcome for a caller that shows it elsewhere.
+    static Engine::ConsoleCommands::Outcome ExecuteCommand(std::string_view command);
 
     /// Sends the message to the remote log console when it is enabled, and answers whether it did.
     static bool LogOrSend(const std::string& message);

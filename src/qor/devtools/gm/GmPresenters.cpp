@@ -133,8 +133,8 @@ Engine::Task<> GmPresenter::OnClickBtn(std::shared_ptr<GmPresenter> self, std::i
         co_return;
     if (result.Is<std::string>())
         self->m_Model->FreshTextData(id, result.As<std::string>());
-    else if (result.Is<Engine::Task<>>()) {
-        co_await result.As<Engine::Task<>>();
+    else if (const std::optional<Engine::Task<>> task = result.View<Engine::Task<>>()) {
+        co_await *task;
         if (self->IsDisposed())
             co_return;
     }

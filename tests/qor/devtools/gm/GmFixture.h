@@ -16,6 +16,8 @@ namespace GmTesting {
 inline std::vector<std::string> s_Calls;
 inline int s_Frames = 0;
 inline std::function<void()> s_OnOff;
+/// Called as a command's task ends.
+inline std::function<void(const std::string& command)> s_OnTaskEnd;
 
 struct Cheats {
     bool fog = false;
@@ -52,6 +54,22 @@ struct Cheats {
         s_Calls.push_back("slow ends");
     }
     void Boom() { throw Base::InvalidOperationError("boom"); }
+
+    /// Two frames of work that end by calling `s_OnTaskEnd`.
+    template <class T>
+    static Engine::Task<T> Later(std::string command, T value, bool fails) {
+        co_await Engine::NextFrame();
+        co_await Engine::NextFrame();
+        if (s_OnTaskEnd)
+            s_OnTaskEnd(command);
+        if (fails)
+            throw Base::InvalidOperationError(command + " failed");
+        co_return value;
+    }
+    Engine::Task<int> Count() { return Later<int>("Count", 3, false); }
+    Engine::Task<std::string> Name() { return Later<std::string>("Name", "a name", false); }
+    Engine::Task<std::vector<int>> Numbers() { return Later<std::vector<int>>("Numbers", {1, 2}, false); }
+    Engine::Task<int> Broken() { return Later<int>("Broken", 0, true); }
 };
 
 inline void RegisterTestAssembly() {
@@ -82,7 +100,15 @@ inline void RegisterTestAssembly() {
         .Method("Boom", &Cheats::Boom)
         .With<GmButtonAttribute>("Boom")
         .Method("Slow", &Cheats::Slow)
-        .With<GmButtonAttribute>("Slow");
+        .With<GmButtonAttribute>("Slow")
+        .Method("Count", &Cheats::Count)
+        .With<GmButtonAttribute>("Tasks/Count")
+        .Method("Name", &Cheats::Name)
+        .With<GmButtonAttribute>("Tasks/Name")
+        .Method("Numbers", &Cheats::Numbers)
+        .With<GmButtonAttribute>("Tasks/Numbers")
+        .Method("Broken", &Cheats::Broken)
+        .With<GmButtonAttribute>("Tasks/Broken");
     assembly.AddAttribute(std::make_shared<GmRegisterAssemblyAttribute>(Base::TypeOf<Cheats>()));
 }
 
@@ -93,6 +119,7 @@ protected:
         s_Calls.clear();
         s_Frames = 0;
         s_OnOff = nullptr;
+        s_OnTaskEnd = nullptr;
         RegisterTestAssembly();
         Qor::TimerManager::Init();
         m_Update = Engine::FrameLoop::On(Engine::FramePhase::Update).Add([] {

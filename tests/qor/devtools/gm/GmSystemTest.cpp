@@ -113,7 +113,7 @@ TEST_F(GmSystemTest, PointerAndKeysDrillDownRunCommandsEditFormsAndBackOut) {
     Click(*overlay->Box());
     ASSERT_TRUE(IsMenuOpen());
     EXPECT_EQ(Root()->ChildAt(Root()->ChildCount() - 1), overlay); // drawn over the menu
-    EXPECT_THAT(Titles(0), ElementsAre("Debug", "Weather", "Off", "Boom", "Slow"));
+    EXPECT_THAT(Titles(0), ElementsAre("Debug", "Weather", "Off", "Boom", "Slow", "Tasks"));
 
     Click(*Item(0, 0));
     EXPECT_THAT(Titles(1), ElementsAre("Hello", "form Give", "form Many", "toggle Fog"));
@@ -220,6 +220,46 @@ TEST_F(GmSystemTest, ACommandThatFailsIsLoggedAndTheMenuGoesOn) {
     EXPECT_THAT(Titles(1), testing::Contains("Hello"));
     EXPECT_FALSE(ConsoleCommands::RunLine("Give")); // too few words
     EXPECT_FALSE(ConsoleCommands::RunLine("NoSuchCommand"));
+    TakeErrors();
+    TakeMessages();
+}
+
+TEST_F(GmSystemTest, ACommandsTaskOfAnyResultIsAwaitedBeforeItsColumnIsShown) {
+    System().SetActive(true);
+    Step();
+    Click(*ViewOf<GmKeyInfoView>()->Box());
+    Click(*Item(0, 5));
+    ASSERT_THAT(Titles(1), ElementsAre("Count", "Name", "Numbers", "Broken"));
+    const auto model = System().Model();
+    const auto commands = *model->GetGmDataById(model->GetParentDataIdByPath({"Tasks", "x"}))->Children;
+    // Each task gives its command a text as it ends, which only a refresh after the task can show.
+    s_OnTaskEnd = [&](const std::string& command) {
+        for (const auto& element : commands)
+            if (element->Title == command)
+                model->FreshTextData(element->UuId, command + " ended");
+    };
+    const auto textColumn = [] {
+        const auto& columns = ViewOf<GmView>()->Columns();
+        const auto title =
+            columns.size() > 2 ? std::dynamic_pointer_cast<GmItemTitleLabel>(columns[2]) : nullptr;
+        return title && title->IsVisible() ? title->Find<Ui::Label>("m_Text")->Text() : "";
+    };
+    for (const auto& [index, command, fails] :
+         {std::tuple(0, "Count", false), std::tuple(1, "Name", false), std::tuple(2, "Numbers", false),
+          std::tuple(3, "Broken", true)}) {
+        SCOPED_TRACE(command);
+        if (!textColumn().empty())
+            Escape();
+        Click(*Item(1, index));
+        EXPECT_EQ(textColumn(), "");
+        Step(3);
+        if (fails) {
+            EXPECT_EQ(textColumn(), "");
+            EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("Broken failed")));
+        } else {
+            EXPECT_EQ(textColumn(), std::string(command) + " ended");
+        }
+    }
     TakeErrors();
     TakeMessages();
 }
