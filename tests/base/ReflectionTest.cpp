@@ -192,6 +192,16 @@ TEST(ReflectedReference, KeepsTheObjectThatItPointsInto) {
     }
 }
 
+TEST(NullText, IsNoneWhenBoxedAndNullInJson) {
+    const char* none = nullptr;
+    char* alsoNone = nullptr;
+    EXPECT_FALSE(Value::Of(none));
+    EXPECT_FALSE(Value::Of(alsoNone));
+    EXPECT_EQ(Value::Of(std::string_view()).As<std::string>(), "");
+    EXPECT_TRUE(Json(none).IsNull());
+    EXPECT_EQ(Json("").AsString(), "");
+}
+
 TEST(StoredField, IsNeverDroppedSilently) {
     struct Offer {
         Decimal price;

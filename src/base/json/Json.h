@@ -38,7 +38,11 @@ public:
     Json(float value);
     Json(std::string value) : m_Data(std::move(value)) {}
     Json(std::string_view value) : m_Data(std::string(value)) {}
-    Json(const char* value) : m_Data(std::string(value)) {}
+    /// Null gives null.
+    Json(const char* value) {
+        if (value)
+            m_Data = std::string(value);
+    }
     Json(Array value) : m_Data(std::move(value)) {}
     Json(Object value) : m_Data(std::move(value)) {}
 

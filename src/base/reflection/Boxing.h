@@ -240,6 +240,8 @@ Value Value::Of(Given&& value) {
         return std::forward<Given>(value);
     else if constexpr (std::same_as<T, std::nullptr_t>)
         return {};
+    else if constexpr (std::is_pointer_v<T> && Textual<T>)
+        return value ? Of(std::string(value)) : Value();
     else if constexpr (Textual<T>)
         return Of(std::string(value));
     else if constexpr (Scalar<T>)

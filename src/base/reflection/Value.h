@@ -31,7 +31,7 @@ public:
     Value(std::shared_ptr<void> box, const Type& type)
         : m_Box(std::move(box)), m_Type(m_Box ? &type : nullptr) {}
 
-    /// Null pointers, dead links and empty optionals give none.
+    /// Null pointers, a null `const char*` among them, dead links and empty optionals give none.
     template <class T>
     static Value Of(T&& value);
 

@@ -113,7 +113,7 @@ Event<LogLevel, const std::string&>& D::LogMessageReceived() {
     return Shared().received;
 }
 
-void D::Log(std::string_view msg, CallSite site) const {
+void D::Log(TextView msg, CallSite site) const {
     Route(LogLevel::Log, LogLevel::Log, Line(msg, site));
 }
 
@@ -121,7 +121,7 @@ void D::Log(treskHandler sb, CallSite site) const {
     Route(LogLevel::Log, LogLevel::Log, Line(sb, site));
 }
 
-void D::Warning(std::string_view msg, CallSite site) const {
+void D::Warning(TextView msg, CallSite site) const {
     Route(LogLevel::Warning, LogLevel::Warning, Line(msg, site));
 }
 
@@ -129,7 +129,7 @@ void D::Warning(treskHandler sb, CallSite site) const {
     Route(LogLevel::Warning, LogLevel::Warning, Line(sb, site));
 }
 
-void D::Error(std::string_view msg, CallSite site) const {
+void D::Error(TextView msg, CallSite site) const {
     Error(Line(msg, site));
 }
 
@@ -137,15 +137,15 @@ void D::Error(treskHandler sb, CallSite site) const {
     Error(Line(sb, site));
 }
 
-void D::Error(std::string_view msg) {
+void D::Error(TextView msg) {
     Engine::Log::Error(msg);
 }
 
-void D::Error(std::string_view msg, std::span<const FormatArgument> para) {
+void D::Error(TextView msg, std::span<const FormatArgument> para) {
     Error(FormatList(msg, para));
 }
 
-void D::Exception(std::exception_ptr e, std::string_view desc, CallSite site) {
+void D::Exception(std::exception_ptr e, TextView desc, CallSite site) {
     const ErrorReport report = e ? Describe(e) : ErrorReport();
     Error("[{0}] [{1}] desc: {2}, source:{3} msg: {4}, \nstack:\n{5}", FileName(site.sourceFilePath),
           site.memberName, desc, report.source, report.message, report.stackTrace);

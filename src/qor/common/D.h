@@ -3,6 +3,7 @@
 #include "base/Event.h"
 #include "base/reflection/Value.h"
 #include "base/text/Format.h"
+#include "base/text/TextView.h"
 #include "engine/core/Log.h"
 #include "qor/common/text/tresk.h"
 
@@ -10,8 +11,8 @@ namespace Qor {
 
 /// Where a line was written. Of the path only the file name is printed.
 struct CallSite {
-    std::string_view memberName;
-    std::string_view sourceFilePath;
+    Base::TextView memberName;
+    Base::TextView sourceFilePath;
 };
 
 /// The logging front. Lines belong to named groups, and no group is on until the game turns it on.
@@ -20,8 +21,9 @@ struct CallSite {
 ///     QOR_LOG("Shop", "opened");                   // [Shop] [] [] opened
 ///     D::Error("No price for {0}", item);          // Whatever the groups.
 ///
-/// Lines, warnings and dumps go to `LogMessageReceived`; errors always go to the engine's log. Safe on any
-/// thread, except for the forms that take a `treskHandler`, which are for the main thread.
+/// Lines, warnings and dumps go to `LogMessageReceived`; errors always go to the engine's log. A null text
+/// prints as nothing. Safe on any thread, except for the forms that take a `treskHandler`, which are for the
+/// main thread.
 class D {
 public:
     static constexpr std::string_view cGlobal = "Global";
@@ -48,39 +50,39 @@ public:
     /// Raised on the thread that logged.
     static Base::Event<Engine::LogLevel, const std::string&>& LogMessageReceived();
 
-    void Log(std::string_view msg, CallSite site = {}) const;
+    void Log(Base::TextView msg, CallSite site = {}) const;
     void Log(treskHandler sb, CallSite site = {}) const;
-    void Warning(std::string_view msg, CallSite site = {}) const;
+    void Warning(Base::TextView msg, CallSite site = {}) const;
     void Warning(treskHandler sb, CallSite site = {}) const;
 
     /// An error line with its group. It is the call site that tells these from the static forms.
-    void Error(std::string_view msg, CallSite site) const;
+    void Error(Base::TextView msg, CallSite site) const;
     void Error(treskHandler sb, CallSite site = {}) const;
 
     /// Writes the message as it is.
-    static void Error(std::string_view msg);
+    static void Error(Base::TextView msg);
 
     /// Writes the message with its "{0}" places filled.
-    static void Error(std::string_view msg, std::span<const Base::FormatArgument> para);
+    static void Error(Base::TextView msg, std::span<const Base::FormatArgument> para);
     template <Base::Printable... Args>
         requires(sizeof...(Args) > 0)
-    static void Error(std::string_view msg, const Args&... args) {
+    static void Error(Base::TextView msg, const Args&... args) {
         Error(msg, std::array{Base::FormatArgument(args)...});
     }
 
     /// Inside a catch block the error can be left out.
-    static void Exception(std::exception_ptr e = std::current_exception(), std::string_view desc = {},
+    static void Exception(std::exception_ptr e = std::current_exception(), Base::TextView desc = {},
                           CallSite site = {});
 
     /// Writes up to three objects of registered types as JSON, without their null members.
     template <class Data, class Param1 = std::nullptr_t, class Param2 = std::nullptr_t>
-    void Dump(std::string_view type, const Data& data, const Param1& param1 = {},
+    void Dump(Base::TextView type, const Data& data, const Param1& param1 = {},
               const Param2& param2 = {}) const {
         DumpValues(type, {Base::Value::Of(data), Base::Value::Of(param1), Base::Value::Of(param2)});
     }
 
     /// Assertions are accepted and never checked.
-    void Assert(bool /*condition*/, std::string_view /*msg*/ = {}, CallSite = {}) const {}
+    void Assert(bool /*condition*/, Base::TextView /*msg*/ = {}, CallSite = {}) const {}
     void Assert(bool /*condition*/, treskHandler /*sb*/, CallSite = {}) const {}
 
 private:
@@ -97,7 +99,7 @@ decltype(auto) LogMessage(const Message& message, const Args&... args) {
     if constexpr (sizeof...(Args) == 0)
         return (message);
     else
-        return Base::Format(message, args...);
+        return Base::Format(Base::TextView(message), args...);
 }
 
 } // namespace Detail

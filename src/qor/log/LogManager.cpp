@@ -132,6 +132,11 @@ void LogManager::AddLogAppender(const std::string& name, bool enable) {
 }
 
 void LogManager::Append(LogLevel type, std::initializer_list<const LogArgument*> values) {
+    // Before Init and after quitting there is nobody to write a line, and it costs no item.
+    const Table& appenders = Appenders();
+    if (appenders.empty())
+        return;
+
     std::shared_ptr<LogItem> acquired = LogItemPool::Acquire(values.size(), PooledItems);
     LogItem& item = *acquired;
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -141,7 +146,7 @@ void LogManager::Append(LogLevel type, std::initializer_list<const LogArgument*>
     const std::shared_ptr<LogItem>& handedOut = item.KeepSelf(std::move(acquired));
     item.AddRef();
     bool accepted = false;
-    ForEachAppender([&](ILogAppender& appender) { accepted |= appender.Append(type, handedOut); });
+    ForEachAppender(appenders, [&](ILogAppender& appender) { accepted |= appender.Append(type, handedOut); });
     if (accepted)
         item.Release();
     else
@@ -158,7 +163,12 @@ void LogManager::SetAppenders(Table table) {
 
 template <class Call>
 void LogManager::ForEachAppender(Call call) const {
-    for (const Entry& entry : Appenders())
+    ForEachAppender(Appenders(), call);
+}
+
+template <class Call>
+void LogManager::ForEachAppender(const Table& appenders, Call call) {
+    for (const Entry& entry : appenders)
         Guard([&] { call(*entry.appender); });
 }
 

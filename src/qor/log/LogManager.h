@@ -70,6 +70,8 @@ private:
     void SetAppenders(Table table);
     template <class Call>
     void ForEachAppender(Call call) const;
+    template <class Call>
+    static void ForEachAppender(const Table& appenders, Call call);
 
     std::map<std::string, AppenderFactory> m_AppenderRegisters;
     LogAppenderContext m_AppenderContext;

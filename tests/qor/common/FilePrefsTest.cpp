@@ -33,6 +33,16 @@ TEST_F(FilePrefsTest, ConvertsWhatItReadsAndWritesWhatPythonReads) {
               "{'n': 300, 't': True, 'wraps': -9223372036854775808}\n");
 }
 
+TEST_F(FilePrefsTest, ANullTextIsStoredAsNull) {
+    const char* none = nullptr;
+    FilePrefs& prefs = FilePrefs::I("nulls");
+    prefs.Set("k", none);
+    EXPECT_TRUE(prefs.HasKey("k"));
+    EXPECT_EQ(prefs.Get("k", "default"), "");
+    EXPECT_EQ(prefs.Get("absent", none), "");
+    EXPECT_EQ(ReadAllText(m_Data / ".prefs/nulls.json"), R"({"k":null})");
+}
+
 TEST_F(FilePrefsTest, ABrokenFileStartsAnEmptyStore) {
     for (const auto& [name, content] : {std::pair{"cut", "{\"a\":"}, {"list", "[1]"}}) {
         m_Data.Write(".prefs/" + std::string(name) + ".json", content);

@@ -193,6 +193,11 @@ TEST_F(SchedulingTest, NamedRoutinesAreReplacedSuspendedAndEndWithTheirOwner) {
     Step();
     EXPECT_EQ(m_Notes, "abb");
     EXPECT_FALSE(CoroutineMgr::HasCoroutine("n"));
+
+    CoroutineMgr::StartCoroutine(Count(&m_Notes, 'c'), "late", owner);
+    Step(2);
+    EXPECT_EQ(m_Notes, "abb");
+    EXPECT_FALSE(CoroutineMgr::HasCoroutine("late"));
 }
 
 TEST_F(SchedulingTest, AFailedRoutineFreesItsName) {

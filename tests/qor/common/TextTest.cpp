@@ -61,6 +61,32 @@ TEST_F(LogFacadeTest, DumpsAndExceptionsHaveTheirOwnForms) {
                 ElementsAre(AllOf(StartsWith("[] [] desc: , source:"), HasSubstr(" msg: boom, \nstack:\n"))));
 }
 
+TEST_F(LogFacadeTest, ANullTextPrintsAsNothing) {
+    const char* none = nullptr;
+    D::SetIsLogAll(true);
+    const D& logger = *D::I();
+    const std::vector<std::pair<std::function<void()>, Matcher<std::string>>> cases{
+        {[&] { QOR_LOG("A", none); }, "3[A] [] [] "},
+        {[&] { QOR_WARNING("A", none, 1); }, "2[A] [] [] "},
+        {[&] { QOR_LOG("A", "<{0}>", none); }, "3[A] [] [] <>"},
+        {[&] { logger.Log(none, {none, none}); }, "3[A] [] [] "},
+        {[&] { QOR_DUMP("A", "T", none, 5); }, "3[DUMP] [T][5] "},
+        {[&] { QOR_DUMP("A", none, none); }, "3[DUMP] []"},
+        {[&] { logger.Error(none, {none, none}); }, "error [A] [] [] "},
+        {[&] { D::Error(none); }, "error "},
+        {[&] { D::Error("<{0}>", none); }, "error <>"},
+        {[&] { D::Exception(std::make_exception_ptr(Error("boom")), none, {none, none}); },
+         StartsWith("error [] [] desc: , source:")},
+    };
+    for (const auto& [write, line] : cases) {
+        write();
+        std::vector<std::string> written = std::exchange(m_Lines, {});
+        for (const std::string& error : TakeErrors())
+            written.push_back("error " + error);
+        EXPECT_THAT(written, ElementsAre(line));
+    }
+}
+
 using FormattingTest = Testing::CommonTest;
 
 TEST_F(FormattingTest, WritesEachKindOfArgument) {
@@ -71,6 +97,7 @@ TEST_F(FormattingTest, WritesEachKindOfArgument) {
              {Z::F("{0} {1} {2} {3} {4}", -2.25f, 0.0005f, 0x1p32f, NAN, INT64_MIN),
               "-2.250 0.000 4294967296.000 NaN -9223372036854775808"},
              {Z::C("a", none, std::string(200, 'b')), "a" + std::string(200, 'b')},
+             {Z::F("<{0}{1}{2}>", tresk::get(none), tresk::getShallow(none), tresk(none, true)), "<>"},
              {Z::S(std::string_view(std::string(40, 's'))), std::string(40, 's')}})
         EXPECT_EQ(handler.ToString(), text);
 }

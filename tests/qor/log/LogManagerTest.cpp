@@ -4,6 +4,7 @@
 #include "qor/common/D.h"
 #include "qor/common/text/TStringBuilder.h"
 #include "qor/log/SerializeUtil.h"
+#include "support/AllocationCounter.h"
 
 using namespace Qor;
 using namespace Qor::Log;
@@ -80,6 +81,19 @@ TEST_F(LogManagerTest, WritesValuesByTheirKind) {
 
     EXPECT_THAT(LogMemory::s_Last->lines, ElementsAre(R"([True] [0.5] [{"price":3}] [Shop.cs] Cart.cs)",
                                                       "[/Root.cs] [Bare.cs] " + longName, "[] [] built"));
+}
+
+TEST_F(LogManagerTest, ALineThatNobodyWritesTakesNoItem) {
+    const std::string text(200, 'x');
+    const auto append = [&] { LogManager::Append(LogLevel::Log, "LOG", text, ""); };
+    EXPECT_EQ(Testing::CountAllocations(append), 0u);
+
+    LogManager::AppenderEnable("memory", true);
+    append();
+    Engine::Application::Quitting().Raise();
+    EXPECT_EQ(Testing::CountAllocations(append), 0u);
+    EXPECT_THAT(LogMemory::s_Last->lines,
+                ElementsAre("[LOG] [" + text + "] ", "[LOG] [LogManager destroy by OnApplicationQuit] "));
 }
 
 TEST_F(LogManagerTest, SettingsChangeWhenAnnouncedAndTheAppendersOwnKeyWins) {

@@ -24,8 +24,9 @@ public:
         const std::optional<Base::Value> value = GetValue(key, Base::TypeOf<T>());
         return value ? value->As<T>() : std::move(defaultValue);
     }
+    /// A null default is empty text.
     std::string Get(std::string_view key, const char* defaultValue) const {
-        return Get<std::string>(key, defaultValue);
+        return Get<std::string>(key, defaultValue ? defaultValue : "");
     }
 
     /// Adds to the stored number, or to `defaultValue`, in one step. Returns the sum, which wraps around.

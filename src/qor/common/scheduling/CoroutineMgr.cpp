@@ -136,8 +136,10 @@ std::shared_ptr<RunningRoutine> CoroutineMgr::StartCoroutine(Routine i, std::str
         StopCoroutine(name);
     }
 
+    // Only a missing owner means the host; one that is already gone ends the routine before its first step.
+    const bool hasOwner = owner.Id() != 0;
     const auto proxy =
-        std::make_shared<CoroutineProxy>(std::move(i), name, owner ? owner : Handle<Object>(host.Owner()));
+        std::make_shared<CoroutineProxy>(std::move(i), name, hasOwner ? owner : Handle<Object>(host.Owner()));
     GetState().coroutines.Set(name, proxy);
     return host.StartRoutine(Drive(proxy));
 }

@@ -26,8 +26,9 @@ class CoroutineMgr : public Engine::Component {
 public:
     using Action = std::function<void()>;
 
-    /// Takes the first step now. The routine ends when `owner` is destroyed. One that already has the name is
-    /// stopped, with an error line.
+    /// Takes the first step now. The routine ends when `owner` is destroyed, and takes no step at all when it
+    /// is gone already; without one it lives as long as the host. One that already has the name is stopped,
+    /// with an error line.
     static std::shared_ptr<Engine::RunningRoutine>
     StartCoroutine(Engine::Routine i, std::string name = {},
                    const Engine::Handle<Engine::Object>& owner = {});

@@ -163,13 +163,13 @@ tresk tresk::get(int length) {
     return {Pooled(), GetState().pools.Take(CheckedSize(length, "length"))};
 }
 
-tresk tresk::get(std::string_view value) {
+tresk tresk::get(TextView value) {
     tresk copy(Pooled(), GetState().pools.Take(value.size()));
     value.copy(copy.m_Value.data(), value.size());
     return copy;
 }
 
-tresk::tresk(std::string_view value, bool shallow) : tresk(value) {
+tresk::tresk(TextView value, bool shallow) : tresk(std::string_view(value)) {
     if (!shallow)
         throw NotSupportedError("Use tresk::get for a copy of a text.");
 }

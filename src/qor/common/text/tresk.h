@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text/TextView.h"
 #include "qor/common/text/NumberText.h"
 
 #include <cstdint>
@@ -56,8 +57,9 @@ public:
                            int open_capacity, int shallowCache_capacity);
 
     static tresk get(int length);
-    static tresk get(std::string_view value);
-    static tresk getShallow(std::string_view value) { return value; }
+    /// A null text is empty.
+    static tresk get(Base::TextView value);
+    static tresk getShallow(Base::TextView value) { return std::string_view(value); }
 
     tresk(std::string_view value) : m_Borrowed(value), m_IsShallow(true) {}
     tresk(const std::string& value) : tresk(std::string_view(value)) {}
@@ -66,7 +68,7 @@ public:
     tresk(const NumberText& value) : tresk(value.View()) {}
     tresk(std::string&& value) : m_Value(std::move(value)), m_IsShallow(true) {}
     /// Throws `NotSupportedError` unless `shallow`.
-    tresk(std::string_view value, bool shallow);
+    tresk(Base::TextView value, bool shallow);
 
     /// "True" or "False".
     tresk(std::same_as<bool> auto value) : tresk(get(value ? "True" : "False")) {}

@@ -207,6 +207,7 @@ Event<const std::string&, const RetrieveResult&>& StreamingManager::OnDownloadEx
 Task<> StreamingManager::Init(std::stop_token token) {
     State& state = GetState();
     state.currentNetwork = InternetReachability();
+    state.groupsInit = false; // The groups of an earlier start are gone until the settling step.
     state.retrievingBackground.Clear();
     state.retrievingImmediately.Clear();
     state.groups.Clear();

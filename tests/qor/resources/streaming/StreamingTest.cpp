@@ -222,6 +222,18 @@ TEST_F(StreamingTest, UnfinishedRequestsComeBackAtTheNextStart) {
     }
 }
 
+TEST_F(StreamingTest, AStartAgainShowsNoGroupsUntilItHasSettledThem) {
+    ASSERT_TRUE(Manager::IsGroupsInit());
+    ASSERT_GT(Manager::GetChangedCount(), 0);
+    Manager::DeInit();
+    Task<> init = Manager::Init();
+    EXPECT_FALSE(Manager::IsGroupsInit());
+    EXPECT_EQ(Manager::GetChangedCount(), 0);
+    Await(std::move(init));
+    EXPECT_TRUE(Manager::IsGroupsInit());
+    EXPECT_GT(Manager::GetChangedCount(), 0);
+}
+
 TEST_F(StreamingTest, WaitingGroupsTakeThePlaceThatWasFreedLast) {
     for (const char* group : {"A", "B", "C"})
         Manager::RetrieveGroup(group, AnyTime, Background);
