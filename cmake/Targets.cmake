@@ -1,6 +1,9 @@
 # The few kinds of target that the project has. Each takes the .cpp files of the calling folder and below,
 # unless SOURCES names them.
 
+include(GNUInstallDirs)
+set(QOR_LAYERS ${PROJECT_SOURCE_DIR}/src)
+
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/Precompiled.cpp CONTENT "")
 add_library(precompiled OBJECT ${PROJECT_BINARY_DIR}/Precompiled.cpp)
 target_precompile_headers(precompiled PRIVATE
@@ -28,13 +31,39 @@ function(qor_add_subdirectories parent)
     endforeach()
 endfunction()
 
-# A layer or module. USES are the libraries that its headers need, PRIVATE those that only its sources call.
+# An installed program finds its libraries and the built-in resources from its own folder, so that the prefix can
+# be moved.
+file(RELATIVE_PATH QOR_PROGRAM_TO_LIBRARIES ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+file(RELATIVE_PATH QOR_PROGRAM_TO_ASSETS ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/qor/assets)
+
+# A layer or module. USES are the libraries that its headers need, PRIVATE those that only its sources call. The
+# layers under src/ are what a game builds against: they are installed and exported as Qor::<name>, a name that
+# works inside this tree as well.
 function(qor_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;USES;PRIVATE" ${ARGN})
     add_library(${name} SHARED)
+    add_library(Qor::${name} ALIAS ${name})
     _qor_sources(${name} ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_PRIVATE})
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH $ORIGIN)
+    cmake_path(IS_PREFIX QOR_LAYERS ${CMAKE_CURRENT_SOURCE_DIR} exported)
+    if(exported)
+        install(TARGETS ${name} EXPORT QorTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    endif()
+endfunction()
+
+# Installs programs, and libraries that only they use.
+function(qor_install)
+    foreach(target IN LISTS ARGN)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            set_target_properties(${target} PROPERTIES INSTALL_RPATH $ORIGIN/${QOR_PROGRAM_TO_LIBRARIES})
+        endif()
+        install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+                                  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    endforeach()
 endfunction()
 
 function(qor_add_program name)
@@ -44,27 +73,7 @@ function(qor_add_program name)
     target_link_libraries(${name} PRIVATE ${ARG_USES})
 endfunction()
 
-# A hot-update assembly, built as assemblies/<name>.dll.bytes, with its symbols in <name>.dll.pdb.bytes. Without
-# a sanitizer, whose reports take the lines from the loaded code, the debug sections move to <name>.dll.debug,
-# where a symbolizer finds the line of an offset in a stack trace: they are most of the file, which a game
-# downloads, inflates and checks.
-function(qor_add_assembly name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
-    add_library(${name} MODULE)
-    _qor_sources(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE engine_assemblies ${ARG_USES})
-    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX .dll.bytes SKIP_BUILD_RPATH ON
-                                             LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/assemblies)
-    set(file $<TARGET_FILE:${name}>)
-    add_custom_command(TARGET ${name} POST_BUILD
-        COMMAND ${CMAKE_NM} --defined-only --print-size ${file}
-                > ${PROJECT_BINARY_DIR}/assemblies/${name}.dll.pdb.bytes)
-    if(NOT QOR_SANITIZE)
-        add_custom_command(TARGET ${name} POST_BUILD
-            COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${PROJECT_BINARY_DIR}/assemblies/${name}.dll.debug
-            COMMAND ${CMAKE_OBJCOPY} --strip-debug ${file})
-    endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/QorAssembly.cmake)
 
 # The program test_<name>, from the .cpp files directly in the calling folder. NEEDS are the programs and
 # assemblies that its cases start or load. Each case runs in a process of its own, whether CTest or a person runs

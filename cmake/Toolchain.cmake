@@ -29,6 +29,9 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_compile_options(-Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough
                     -Wno-missing-field-initializers -ffp-contract=off -fvisibility-inlines-hidden -pthread)
 add_compile_definitions(_FILE_OFFSET_BITS=64 GLM_FORCE_CTOR_INIT)
+# Debug information names files from the top of the tree, so that what is built holds no path of this machine and
+# an install can move anywhere.
+add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
 add_link_options(-fuse-ld=lld -pthread)
 
 if(QOR_SANITIZE)

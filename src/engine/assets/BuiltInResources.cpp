@@ -31,8 +31,10 @@ State& GetState() {
 
 std::vector<fs::path> Folders() {
     std::error_code ignored;
-    std::vector<fs::path> folders{fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() /
-                                  "assets"};
+    const fs::path programs = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    // Where the build tree and the install put them.
+    std::vector<fs::path> folders{programs.parent_path() / "assets",
+                                  (programs / QOR_PROGRAM_TO_ASSETS).lexically_normal()};
     if (const std::string& package = Application::Facts().dataPath; !package.empty())
         folders.insert(folders.begin(), fs::path(package) / "built-in");
     return folders;

@@ -11,7 +11,8 @@ namespace Engine {
 ///     auto foam = BuiltInResources::Load<Texture>("Oc_Foam");
 ///
 /// A resource's name is its path without the extension. The package's folder "built-in" is searched first,
-/// then the "assets" folder beside the program's own. Main thread only.
+/// then the "assets" folder beside the program's own, then the installed one, which the install puts in
+/// share/qor/ of the program's prefix. Main thread only.
 class BuiltInResources {
 public:
     /// Null when there is no such resource of that type; a damaged one is also logged. Every caller gets the

@@ -4,6 +4,7 @@
 #include "qor/devtools/markup/IMarkupUIContract.h"
 
 #include <memory>
+#include <utility>
 
 namespace Qor::Markup {
 

@@ -3,6 +3,8 @@
 #include "engine/core/Task.h"
 #include "qor/resources/catalogue/BundleManifest.h"
 
+#include <functional>
+
 namespace Qor::ResourceManagement {
 
 enum class UpdateType : std::int32_t {
