@@ -16,7 +16,8 @@ public:
     /// The least and the greatest value of a packet's length field, which counts flags, CRC and payload.
     static constexpr int MinPackLength = 5;
     static constexpr int MaxPackLength = 16 << 20;
-    /// The longest message that a receiver takes in one packet, however it is encoded.
+    /// The longest message that every receiver takes in one packet when it travels uncompressed, as `CPack`
+    /// sends it: encryption and the CRC keep its length, but a compressed block may be longer than its text.
     static constexpr int MaxMessageLength = MaxPackLength - MinPackLength;
 
     static constexpr std::uint8_t CCC_Crc = 0x20;
