@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LineAligned.h"
 #include "base/reflection/Assembly.h"
 #include "base/reflection/TypeBuilder.h"
 
@@ -141,8 +142,7 @@ public:
 
     template <class... P>
     ClassBuilder& Constructor(ParameterNames names = {}) {
-        return Factory([](P... arguments) { return std::make_shared<T>(std::forward<P>(arguments)...); },
-                       names);
+        return Factory([](P... arguments) { return MakeShared<T>(std::forward<P>(arguments)...); }, names);
     }
 
     /// A constructor that is a function giving the new object.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LineAligned.h"
 #include "engine/core/Handle.h"
 
 #include <string>
@@ -84,7 +85,7 @@ void Adopt(std::shared_ptr<Object> object);
 /// Makes an asset. Scene objects come from `SceneObject::Create`, components from `AddComponent`.
 template <std::derived_from<Object> T, class... Args>
 Handle<T> Create(Args&&... args) {
-    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    auto object = Base::MakeShared<T>(std::forward<Args>(args)...);
     Handle<T> handle = object.get();
     Adopt(std::move(object));
     return handle;

@@ -11,16 +11,18 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 bool MeshRenderer::IsVisible() const {
-    return IsRunning() && m_SeenInRound == ForwardRenderer::Round();
+    return m_SeenInRound == ForwardRenderer::Round();
 }
 
 void MeshRenderer::OnEnable() {
+    m_SeenInRound = m_SeenBeforeDisabling;
     m_ListIndex = Enabled<MeshRenderer>().size();
     Enabled<MeshRenderer>().push_back(this);
 }
 
 // There can be thousands, so the last one takes this one's place.
 void MeshRenderer::OnDisable() {
+    m_SeenBeforeDisabling = std::exchange(m_SeenInRound, -1);
     std::vector<MeshRenderer*>& renderers = Enabled<MeshRenderer>();
     renderers.back()->m_ListIndex = m_ListIndex;
     renderers[m_ListIndex] = renderers.back();

@@ -13,16 +13,17 @@ enum class ShadowCasting : std::int32_t { Off, On, ShadowsOnly };
 /// A material is drawn with its shader's pass "Forward". Shadows and depth targets use the pass "Depth"; an
 /// opaque material without one gets a plain one.
 class MeshRenderer final : public Component {
-    // What every frame reads comes first, beside the base's running flag: the visibility test, the culling
-    // walk and the renderer's own values, whose first few live in the block. Thousands of renderers are
-    // updated.
-    std::int64_t m_SeenInRound = -1;
+    // What every frame reads of thousands of renderers starts a cache line of its own (`Create` starts the
+    // object on one): the visibility test, then the count and names of the renderer's own values and the
+    // first of them. The test needs nothing of the base, since the round is kept at -1 while the renderer is
+    // not running.
+    alignas(Base::CacheLine) std::int64_t m_SeenInRound = -1;
 
 public:
-    Handle<Mesh> mesh;
-    ShadowCasting shadows = ShadowCasting::On;
     /// Values of this renderer alone, which win over its materials'.
     PropertyBlock properties;
+    Handle<Mesh> mesh;
+    ShadowCasting shadows = ShadowCasting::On;
     std::vector<Handle<Material>> materials;
 
     /// A point at the object's position when there is no mesh.
@@ -38,6 +39,7 @@ private:
     void OnDisable() override;
 
     std::size_t m_ListIndex = 0;
+    std::int64_t m_SeenBeforeDisabling = -1;
 };
 
 } // namespace Engine

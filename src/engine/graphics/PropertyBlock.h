@@ -14,7 +14,7 @@ namespace Engine {
 
 /// Values for a shader's uniforms. A value that is missing, or of another kind, reads as zero or null.
 ///
-/// Up to six values live in the block itself, so adding them allocates nothing (a matrix or a float
+/// Up to five values live in the block itself, so adding them allocates nothing (a matrix or a float
 /// array aside). Overwriting a value with one of its kind allocates nothing (a longer float array aside), nor
 /// does assigning a block to one that holds the same names with values of the same kinds. A setter or an
 /// assignment that runs out of memory leaves the block as it was, or empty.
@@ -88,9 +88,10 @@ public:
     void Clear() noexcept;
 
 private:
-    /// A few more than a renderer usually holds (an animated one holds five): thousands of renderers look a
-    /// few up every frame, and an array apart from the block is one more wait on memory before the value.
-    static constexpr std::size_t Inline = 6;
+    /// What an animated renderer holds: thousands of renderers look a few up every frame, and an array apart
+    /// from the block is one more wait on memory before the value. With five, the count, the names and the
+    /// first value take 56 bytes, so that a renderer keeps them and its visibility in one cache line.
+    static constexpr std::size_t Inline = 5;
 
     bool IsInline() const { return m_Count <= Inline; }
     const PropertyId* Ids() const { return IsInline() ? m_InlineIds.data() : m_MoreIds.data(); }

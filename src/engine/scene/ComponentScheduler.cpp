@@ -6,25 +6,23 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 
-#include <cstdint>
-
 namespace Engine {
 namespace {
 
 /// How many turns ahead a walk over the components asks for the memory of the one it will reach.
 constexpr std::size_t PrefetchDistance = 8;
 
-/// Asks for the first lines of `component`, which hold its base and its own first fields: what most per-frame
-/// callbacks read first. Thousands of scattered components would otherwise each wait on memory in turn.
+/// Asks for the line that the call reads (the start of the object) and the one where the base ends and the
+/// component's own fields begin: what most per-frame callbacks read first. Thousands of scattered components
+/// would otherwise each wait on memory in turn. The lines between hold the base's name and owner, which a
+/// callback seldom reads, and fetching them would only crowd the cache.
 void Prefetch(const Component* component) {
-    constexpr std::uintptr_t LineSize = 64;
-    constexpr std::uintptr_t Lines = 3;
     if (!component)
         return;
-    // As a number: a small component ends before the last line.
-    const auto start = reinterpret_cast<std::uintptr_t>(component);
-    for (std::uintptr_t offset = 0; offset < Lines * LineSize; offset += LineSize)
-        __builtin_prefetch(reinterpret_cast<const void*>(start + offset));
+    // Objects start at multiples of 16, so no line boundary splits the base's last 8 bytes from the 8 after.
+    constexpr std::size_t EndOfBase = sizeof(Component) - 8;
+    __builtin_prefetch(component);
+    __builtin_prefetch(reinterpret_cast<const char*>(component) + EndOfBase);
 }
 
 } // namespace

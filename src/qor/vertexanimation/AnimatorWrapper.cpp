@@ -8,25 +8,34 @@
 using namespace Engine;
 
 namespace VertexAnimation {
+namespace {
 
-const std::shared_ptr<AnimatorBase>& AnimatorWrapper::CheckInit() {
+// Main thread only, and here rather than in each wrapper, whose update then reads one line of its own.
+/// The wrapper inside its update, if any.
+const AnimatorWrapper* updating = nullptr;
+/// Its animator once an event callback has replaced it, kept until the update returns.
+std::unique_ptr<AnimatorBase> replaced;
+
+} // namespace
+
+AnimatorBase* AnimatorWrapper::CheckInit() {
     if (!m_isInitialized) {
         m_isInitialized = true;
         MakeAnimator(Owner());
     }
-    return m_AnimatorBase;
+    return m_AnimatorBase.get();
 }
 
 void AnimatorWrapper::MakeAnimator(const Handle<SceneObject>& object) {
     if (useCustomAnimator)
-        Replace(std::make_shared<CustomAnimator>(object));
+        Replace(std::make_unique<CustomAnimator>(object));
     else
-        Replace(std::make_shared<EngineAnimator>(object));
+        Replace(std::make_unique<EngineAnimator>(object));
 }
 
-void AnimatorWrapper::Replace(std::shared_ptr<AnimatorBase> animator) {
-    if (m_IsUpdating && !m_Replaced)
-        m_Replaced = std::move(m_AnimatorBase);
+void AnimatorWrapper::Replace(std::unique_ptr<AnimatorBase> animator) {
+    if (updating == this && !replaced)
+        replaced = std::move(m_AnimatorBase);
     m_AnimatorBase = std::move(animator);
 }
 
@@ -36,7 +45,7 @@ void AnimatorWrapper::InitInEditor(bool useCustom, const Handle<SceneObject>& ob
 }
 
 void AnimatorWrapper::InitInGame() {
-    Replace(std::make_shared<EngineAnimator>(Owner()));
+    Replace(std::make_unique<EngineAnimator>(Owner()));
     animator().OnEnable();
 }
 
@@ -58,16 +67,16 @@ void AnimatorWrapper::UnregisterAnimationEventCallback() {
 }
 
 void AnimatorWrapper::OnUpdate() {
-    AnimatorBase* const running = CheckInit().get();
+    AnimatorBase* const running = CheckInit();
     if (!running)
         return;
     // A destroyed wrapper is freed at the end of the frame, so this one outlives the update. The scheduler
     // calls this once a frame, never from within itself.
-    const Base::ScopeExit done([this] {
-        m_IsUpdating = false;
-        m_Replaced.reset();
+    const Base::ScopeExit done([] {
+        updating = nullptr;
+        replaced.reset();
     });
-    m_IsUpdating = true;
+    updating = this;
     running->Update();
 }
 

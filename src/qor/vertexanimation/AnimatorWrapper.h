@@ -16,6 +16,11 @@ namespace VertexAnimation {
 /// Main thread only. It makes its animator when it wakes or is first used, so flag and data must be set by
 /// then: in the template, or while the object is inactive. A failed attempt throws and is not repeated.
 class AnimatorWrapper final : public Engine::Component {
+    // First, so that what the per-frame update reads shares a line with the end of the base: thousands of
+    // wrappers are updated.
+    bool m_isInitialized = false;
+    std::unique_ptr<AnimatorBase> m_AnimatorBase;
+
 public:
     /// Whether baked bones are interpolated between their frames.
     bool CPUAnimLerp = false;
@@ -273,17 +278,10 @@ private:
     void OnDestroy() override;
 
     /// Returns the animator, or null.
-    const std::shared_ptr<AnimatorBase>& CheckInit();
+    AnimatorBase* CheckInit();
     void MakeAnimator(const Engine::Handle<Engine::SceneObject>& object);
-    void Replace(std::shared_ptr<AnimatorBase> animator);
+    void Replace(std::unique_ptr<AnimatorBase> animator);
 
-    bool m_isInitialized = false;
-    bool m_IsUpdating = false;
-    std::shared_ptr<AnimatorBase> m_AnimatorBase;
-    /// The updating animator once an event callback has replaced it, kept until its update returns. An update
-    /// takes no count of its own: the atomic change would make each of thousands of animators wait for the
-    /// memory of the one before.
-    std::shared_ptr<AnimatorBase> m_Replaced;
     Engine::Handle<BakedAnimationData> mAnimationData;
 };
 

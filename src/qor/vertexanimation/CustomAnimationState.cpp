@@ -15,8 +15,8 @@ CustomAnimationState::CustomAnimationState(int id, const AnimationStateInfo& sta
       mAnimStateInfo(&state),
       mTimeStep(clip.lengthInSeconds / (static_cast<float>(clip.totalFrames) - 1)),
       mID(id),
-      mClipIndex(clipIndex),
       mTriggeredEvents(state.events.size()),
+      mClipIndex(clipIndex),
       materialInfos(std::move(materials)) {}
 
 void CustomAnimationState::PostInit(CustomAnimationStateMachine& stateMachine) {
@@ -37,7 +37,6 @@ void CustomAnimationState::PostInit(CustomAnimationStateMachine& stateMachine) {
 }
 
 CustomAnimationState* CustomAnimationState::Update(float animTime, float start, float end,
-                                                   Parameters parameters,
                                                    const CustomAnimationStateMachine& stateMachine) {
     const AnimationInfo& clip = *mAnimInfo;
     const auto frames = static_cast<float>(clip.totalFrames);
@@ -48,7 +47,8 @@ CustomAnimationState* CustomAnimationState::Update(float animTime, float start, 
     if (clip.loop && pass > mPass) {
         if (!FireEvents(std::numeric_limits<float>::infinity(), stateMachine))
             return nullptr;
-        CustomAnimationState* destination = mPassWasChecked ? nullptr : FindDestination(1, parameters);
+        CustomAnimationState* destination =
+            mPassWasChecked ? nullptr : FindDestination(1, stateMachine.parameters());
         BeginPass(pass);
         if (destination)
             return destination;
@@ -69,7 +69,7 @@ CustomAnimationState* CustomAnimationState::Update(float animTime, float start, 
     if (mCurrentFrame >= 0 && position + 0.5f < frames && !hasStopped)
         return nullptr;
 
-    CustomAnimationState* destination = CheckTransition(parameters);
+    CustomAnimationState* destination = CheckTransition(stateMachine.parameters());
     mPassWasChecked = true;
     mCurrentTime = clip.loop ? 0 : clip.lengthInSeconds;
     mCurrentFrame = clip.loop ? 0 : clip.totalFrames - 1;
@@ -80,8 +80,8 @@ bool CustomAnimationState::FireEvents(float until, const CustomAnimationStateMac
     const std::uint32_t resetCount = mResetCount;
     const std::vector<AnimationEventInfo>& events = mAnimStateInfo->events;
     for (std::size_t i = 0; i < events.size() && resetCount == mResetCount; ++i) {
-        if (events[i].time <= until && !mTriggeredEvents[i]) {
-            mTriggeredEvents[i] = true;
+        if (events[i].time <= until && !mTriggeredEvents.IsSet(i)) {
+            mTriggeredEvents.Set(i);
             stateMachine.TriggerEventCallback(events[i]);
         }
     }
@@ -114,7 +114,7 @@ void CustomAnimationState::Reset(float startTime) {
 void CustomAnimationState::BeginPass(float pass) {
     mPass = pass;
     mPassWasChecked = false;
-    std::fill(mTriggeredEvents.begin(), mTriggeredEvents.end(), false);
+    mTriggeredEvents.Clear();
 }
 
 int CustomAnimationState::GetFrame(float time) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LineAligned.h"
 #include "qor/vertexanimation/CustomAnimStateTransition.h"
 
 namespace VertexAnimation {
@@ -7,7 +8,10 @@ namespace VertexAnimation {
 class CustomAnimationStateMachine;
 
 /// One state of a machine, which owns it: where its clip stands, and which events this pass has fired.
-class CustomAnimationState {
+///
+/// A crowd's playing states are each read every frame, so what a step reads fits one cache line, when the
+/// state starts one: keep them in `CustomAnimationStates`.
+class alignas(Base::CacheLine) CustomAnimationState {
 public:
     /// The records must outlive it.
     CustomAnimationState(int id, const AnimationStateInfo& state, const AnimationInfo& clip, int clipIndex,
@@ -18,7 +22,7 @@ public:
 
     /// Moves to the clock's reading in a clip that runs from `start` to `end`, and fires the events on the
     /// way. Transitions are only looked at near the clip's end. Returns the state to go to, or null.
-    CustomAnimationState* Update(float animTime, float start, float end, Parameters parameters,
+    CustomAnimationState* Update(float animTime, float start, float end,
                                  const CustomAnimationStateMachine& stateMachine);
     CustomAnimationState* CheckTransition(Parameters parameters) const;
     void Reset(float startTime);
@@ -36,11 +40,39 @@ public:
     int clipIndex() const { return mClipIndex; }
 
 private:
+    /// One mark per event: those of the first 64 in a word of the state, beside what a step reads, and the
+    /// others apart.
+    class EventMarks {
+    public:
+        explicit EventMarks(std::size_t count) : m_More(count > Near ? count - Near : 0) {}
+
+        bool IsSet(std::size_t event) const {
+            return event < Near ? (m_Near >> event & 1) != 0 : m_More[event - Near];
+        }
+        void Set(std::size_t event) {
+            if (event < Near)
+                m_Near |= std::uint64_t{1} << event;
+            else
+                m_More[event - Near] = true;
+        }
+        void Clear() {
+            m_Near = 0;
+            std::fill(m_More.begin(), m_More.end(), false);
+        }
+
+    private:
+        static constexpr std::size_t Near = 64;
+
+        std::uint64_t m_Near = 0;
+        std::vector<bool> m_More;
+    };
+
     /// False when a callback has switched states, which ends the step.
     bool FireEvents(float until, const CustomAnimationStateMachine& stateMachine);
     CustomAnimationState* FindDestination(float normalizedTime, Parameters parameters) const;
     void BeginPass(float pass);
 
+    // What a step reads comes first, up to the marks' word.
     const AnimationInfo* mAnimInfo;
     const AnimationStateInfo* mAnimStateInfo;
     float mCurrentTime = 0;
@@ -49,15 +81,18 @@ private:
     float mTimeStep;
     float mPass = 0; // Whole clip lengths since the start.
     std::uint32_t mResetCount = 0;
-    int mID;
-    int mClipIndex;
     bool mPassWasChecked = false;
-    std::vector<bool> mTriggeredEvents;
+    int mID;
+    EventMarks mTriggeredEvents;
+    int mClipIndex;
     std::vector<CustomAnimStateTransition> mTransitions;
 
 public:
     /// By the renderer's position in the player's list.
     std::vector<const MaterialInfo*> materialInfos;
 };
+
+using CustomAnimationStates =
+    std::vector<CustomAnimationState, Base::LineAlignedAllocator<CustomAnimationState>>;
 
 } // namespace VertexAnimation

@@ -24,10 +24,9 @@ std::vector<const MaterialInfo*> MaterialsOfClip(std::span<const MaterialInfo> r
     return table;
 }
 
-std::vector<CustomAnimationState> MakeStates(std::span<const AnimationInfo> clips,
-                                             std::span<const AnimationStateInfo> records,
-                                             std::span<const MaterialInfo> materials,
-                                             std::size_t rendererCount) {
+CustomAnimationStates MakeStates(std::span<const AnimationInfo> clips,
+                                 std::span<const AnimationStateInfo> records,
+                                 std::span<const MaterialInfo> materials, std::size_t rendererCount) {
     if (records.empty())
         throw InvalidDataError("The baked animation has no state.");
     for (const AnimationInfo& clip : clips)
@@ -35,7 +34,7 @@ std::vector<CustomAnimationState> MakeStates(std::span<const AnimationInfo> clip
             throw InvalidDataError(
                 fmt::format("The baked clip '{}' needs a length and two frames.", clip.clipName));
 
-    std::vector<CustomAnimationState> states;
+    CustomAnimationStates states;
     states.reserve(records.size());
     for (const AnimationStateInfo& record : records) {
         const int index = record.animationIndex;
@@ -66,7 +65,7 @@ struct CustomAnimationStateMachine::Callbacks {
 CustomAnimationStateMachine::CustomAnimationStateMachine(std::span<const AnimationInfo> animations,
                                                          std::span<const AnimationStateInfo> states,
                                                          std::span<const AnimationParameterInfo> parameters,
-                                                         const Renderers& renderers,
+                                                         Renderers renderers,
                                                          std::span<const MaterialInfo> materialInfos)
     : mActiveParameters(parameters.begin(), parameters.end()),
       mStates(MakeStates(animations, states, materialInfos, renderers.size())),
@@ -79,20 +78,20 @@ CustomAnimationState& CustomAnimationStateMachine::LinkStates() {
     return mStates.front();
 }
 
-void CustomAnimationStateMachine::Update(const Renderers& renderers) {
+void CustomAnimationStateMachine::Update(Renderers renderers) {
     mAnimTime += Clock::DeltaTime() * mSpeed;
-    mStateTransitionUpdater.Update(mAnimTime, mActiveParameters, *this, renderers);
+    mStateTransitionUpdater.Update(mAnimTime, *this, renderers);
 }
 
 void CustomAnimationStateMachine::Play(std::string_view name, float normalizedNextStateFixedStartOffset,
-                                       const Renderers& renderers) {
+                                       Renderers renderers) {
     const CustomAnimationState* state = GetState(name);
     const float length = state ? state->animInfo().lengthInSeconds : 0;
     PlayInFixedTime(name, normalizedNextStateFixedStartOffset * length, renderers);
 }
 
 void CustomAnimationStateMachine::Play(int stateHashName, float normalizedNextStateFixedStartOffset,
-                                       const Renderers& renderers) {
+                                       Renderers renderers) {
     const auto state = std::ranges::find(mStates, stateHashName, &CustomAnimationState::id);
     if (state == mStates.end())
         return ReportMissing(stateHashName);
@@ -101,14 +100,14 @@ void CustomAnimationStateMachine::Play(int stateHashName, float normalizedNextSt
 }
 
 void CustomAnimationStateMachine::PlayInFixedTime(std::string_view name, float nextStateFixedStartOffset,
-                                                  const Renderers& renderers) {
+                                                  Renderers renderers) {
     if (CustomAnimationState* state = GetState(name))
         mStateTransitionUpdater.SetState(*state, nextStateFixedStartOffset, renderers, mAnimTime);
     else
         ReportMissing(name);
 }
 
-void CustomAnimationStateMachine::CheckTransition(const Renderers& renderers) {
+void CustomAnimationStateMachine::CheckTransition(Renderers renderers) {
     if (CustomAnimationState* destination = currentState()->CheckTransition(mActiveParameters))
         mStateTransitionUpdater.SetState(*destination, 0, renderers, mAnimTime);
 }

@@ -17,31 +17,31 @@ public:
     /// Copies the parameters; the other records must outlive it. Throws `InvalidDataError` for faulty ones.
     CustomAnimationStateMachine(std::span<const AnimationInfo> animations,
                                 std::span<const AnimationStateInfo> states,
-                                std::span<const AnimationParameterInfo> parameters,
-                                const Renderers& renderers, std::span<const MaterialInfo> materialInfos);
+                                std::span<const AnimationParameterInfo> parameters, Renderers renderers,
+                                std::span<const MaterialInfo> materialInfos);
     CustomAnimationStateMachine(const CustomAnimationStateMachine&) = delete;
     CustomAnimationStateMachine& operator=(const CustomAnimationStateMachine&) = delete;
 
     /// Advances by the frame's time.
-    void Update(const Renderers& renderers);
+    void Update(Renderers renderers);
 
-    void Play(std::string_view name, float normalizedNextStateFixedStartOffset, const Renderers& renderers);
-    void Play(int stateHashName, float normalizedNextStateFixedStartOffset, const Renderers& renderers);
-    void PlayInFixedTime(std::string_view name, float nextStateFixedStartOffset, const Renderers& renderers);
+    void Play(std::string_view name, float normalizedNextStateFixedStartOffset, Renderers renderers);
+    void Play(int stateHashName, float normalizedNextStateFixedStartOffset, Renderers renderers);
+    void PlayInFixedTime(std::string_view name, float nextStateFixedStartOffset, Renderers renderers);
 
     // A changed value has the transitions checked at once.
-    void SetBool(const auto& key, bool value, const Renderers& renderers) {
+    void SetBool(const auto& key, bool value, Renderers renderers) {
         Set(Find(key, Info::Bool), &Info::defaultBool, value, renderers);
     }
-    void SetInteger(const auto& key, int value, const Renderers& renderers) {
+    void SetInteger(const auto& key, int value, Renderers renderers) {
         Set(Find(key, Info::Int), &Info::defaultInt, value, renderers);
     }
-    void SetFloat(const auto& key, float value, const Renderers& renderers) {
+    void SetFloat(const auto& key, float value, Renderers renderers) {
         if (Info* parameter = Find(key, Info::Float);
             parameter && !Approximately(parameter->defaultFloat, value))
             Set(parameter, &Info::defaultFloat, value, renderers);
     }
-    void SetTrigger(const auto& key, const Renderers& renderers) {
+    void SetTrigger(const auto& key, Renderers renderers) {
         Set(Find(key, Info::Trigger), &Info::defaultBool, true, renderers);
     }
     void ResetTrigger(const auto& key) {
@@ -93,20 +93,21 @@ private:
     }
 
     template <class T>
-    void Set(Info* parameter, T Info::* field, T value, const Renderers& renderers) {
+    void Set(Info* parameter, T Info::* field, T value, Renderers renderers) {
         if (parameter && std::exchange(parameter->*field, value) != value)
             CheckTransition(renderers);
     }
 
-    void CheckTransition(const Renderers& renderers);
+    void CheckTransition(Renderers renderers);
     CustomAnimationState& LinkStates();
 
     mutable std::vector<Info> mActiveParameters; // Handed out writable, as the animator interface asks.
-    std::vector<CustomAnimationState> mStates;
+    CustomAnimationStates mStates;
+    std::shared_ptr<const Callbacks> mCallbacks;
+    // What every step reads comes last, for the owner to put beside its own.
     float mAnimTime = 0;
     float mSpeed = 1;
     CustomAnimatorSimpleStateTransitionUpdater mStateTransitionUpdater;
-    std::shared_ptr<const Callbacks> mCallbacks;
 };
 
 } // namespace VertexAnimation

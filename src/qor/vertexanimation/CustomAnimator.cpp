@@ -31,8 +31,8 @@ std::shared_ptr<const BakedAnimationData> ShareData(const Handle<AnimatorWrapper
     return {data.shared_from_this(), &data};
 }
 
-Renderers TaggedRenderers(SceneObject& root) {
-    Renderers renderers;
+std::vector<Handle<MeshRenderer>> TaggedRenderers(SceneObject& root) {
+    std::vector<Handle<MeshRenderer>> renderers;
     for (const Handle<RendererTag>& tag : root.GetComponentsInSubtree<RendererTag>(Search::IncludeInactive))
         renderers.push_back(tag->Owner()->GetComponent<MeshRenderer>());
     return renderers;
@@ -45,13 +45,28 @@ Quat NormalizedLerp(Quat from, Quat to, float weight) {
 
 } // namespace
 
-CustomAnimator::CustomAnimator(Handle<SceneObject> owner)
+CustomAnimator::CustomAnimator(Handle<SceneObject> owner) : CustomAnimator(owner, Gather(owner)) {}
+
+CustomAnimator::Parts CustomAnimator::Gather(const Handle<SceneObject>& owner) {
+    Parts parts{.wrapper = owner->GetComponent<AnimatorWrapper>()};
+    parts.data = ShareData(parts.wrapper);
+    parts.renderers = TaggedRenderers(*owner);
+    return parts;
+}
+
+CustomAnimator::CustomAnimator(Handle<SceneObject> owner, Parts parts)
     : AnimatorBase(std::move(owner)),
-      mWrapper(mOwner->GetComponent<AnimatorWrapper>()),
-      mData(ShareData(mWrapper)),
-      mRenderers(TaggedRenderers(*mOwner)),
-      mStateMachine(mData->animationInfo, mData->animationStateInfo, mData->parameterInfo, mRenderers,
-                    mData->materialInfos) {
+      mStateMachine(parts.data->animationInfo, parts.data->animationStateInfo, parts.data->parameterInfo,
+                    parts.renderers, parts.data->materialInfos),
+      mWrapper(std::move(parts.wrapper)),
+      mData(std::move(parts.data)) {
+    if (parts.renderers.size() == 1) {
+        mLoneRenderer = std::move(parts.renderers.front());
+        mRenderers = {&mLoneRenderer, 1};
+    } else {
+        mMoreRenderers = std::move(parts.renderers);
+        mRenderers = mMoreRenderers;
+    }
     for (const std::string& name : mData->cpuDrivenCustomBoneNames) {
         const Handle<SceneObject> bone = mOwner->FindChild(name);
         mCPUDrivenBones.emplace_back(bone ? &bone->GetTransform() : nullptr);
@@ -59,7 +74,9 @@ CustomAnimator::CustomAnimator(Handle<SceneObject> owner)
 }
 
 void CustomAnimator::OnDestroy() {
-    mRenderers.clear();
+    mRenderers = {};
+    mLoneRenderer = nullptr;
+    mMoreRenderers.clear();
     mCPUDrivenBones.clear();
 }
 

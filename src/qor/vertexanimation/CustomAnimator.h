@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LineAligned.h"
 #include "qor/vertexanimation/AnimatorBase.h"
 #include "qor/vertexanimation/CustomAnimationStateMachine.h"
 
@@ -9,8 +10,14 @@ class AnimatorWrapper;
 
 /// Plays baked vertex animation: it tells the shaders of the tagged renderers which clip runs and what the
 /// clock reads, and moves the few baked bones itself. Nothing blends, so a cross-fade is a `Play`.
+///
+/// Crowds of thousands are stepped every frame, so what a step reads of the player lies in two cache lines.
 class CustomAnimator final : public AnimatorBase {
 public:
+    // Each starts a cache line, which the layout of the fields counts on.
+    static void* operator new(std::size_t size) { return Base::AllocateLineAligned(size); }
+    static void operator delete(void* memory) noexcept { Base::FreeLineAligned(memory); }
+
     /// Takes the data from the object's wrapper. Throws when that is missing or faulty.
     explicit CustomAnimator(Engine::Handle<Engine::SceneObject> owner);
 
@@ -218,14 +225,27 @@ private:
         return neutral;
     }
 
+    struct Parts {
+        Engine::Handle<AnimatorWrapper> wrapper;
+        std::shared_ptr<const BakedAnimationData> data;
+        std::vector<Engine::Handle<Engine::MeshRenderer>> renderers;
+    };
+
+    static Parts Gather(const Engine::Handle<Engine::SceneObject>& owner);
+    CustomAnimator(Engine::Handle<Engine::SceneObject> owner, Parts parts);
+
     bool WriteClock();
     void MoveBones();
 
-    Engine::Handle<AnimatorWrapper> mWrapper;
-    std::shared_ptr<const BakedAnimationData> mData; // Outlives the asset's unloading.
+    // In the order of a step's reads: the first line holds the base, the renderers and the bones, the third
+    // the clock, the states and a lone renderer, which is the usual case and needs no list of its own.
     Renderers mRenderers;
     std::vector<Engine::Handle<Engine::Transform>> mCPUDrivenBones;
     CustomAnimationStateMachine mStateMachine;
+    Engine::Handle<Engine::MeshRenderer> mLoneRenderer;
+    std::vector<Engine::Handle<Engine::MeshRenderer>> mMoreRenderers;
+    Engine::Handle<AnimatorWrapper> mWrapper;
+    std::shared_ptr<const BakedAnimationData> mData; // Outlives the asset's unloading.
 };
 
 } // namespace VertexAnimation

@@ -28,24 +28,22 @@ const ShaderIds& Ids() {
 
 using Updater = CustomAnimatorSimpleStateTransitionUpdater;
 
-Updater::CustomAnimatorSimpleStateTransitionUpdater(CustomAnimationState& initialState,
-                                                    const Renderers& renderers, float animTime)
+Updater::CustomAnimatorSimpleStateTransitionUpdater(CustomAnimationState& initialState, Renderers renderers,
+                                                    float animTime)
     : mCurrentState(&initialState) {
     WriteShaderValues(renderers, animTime);
 }
 
-void Updater::Update(float animTime, Parameters parameters, const CustomAnimationStateMachine& statemachine,
-                     const Renderers& renderers) {
+void Updater::Update(float animTime, const CustomAnimationStateMachine& statemachine, Renderers renderers) {
     if (mNextState)
         Switch(renderers, animTime);
     const PropertyBlock* block = GetProp(renderers);
     const Vec4 span = block ? block->GetVector(Ids().AnimationData) : Vec4(0);
-    if (CustomAnimationState* destination =
-            mCurrentState->Update(animTime, span.x, span.y, parameters, statemachine))
+    if (CustomAnimationState* destination = mCurrentState->Update(animTime, span.x, span.y, statemachine))
         SetState(*destination, 0, renderers, animTime);
 }
 
-void Updater::SetState(CustomAnimationState& state, float nextStateStartOffset, const Renderers& renderers,
+void Updater::SetState(CustomAnimationState& state, float nextStateStartOffset, Renderers renderers,
                        float animTime) {
     mNextStateStartOffset = nextStateStartOffset;
     if (mNextState) {
@@ -56,21 +54,21 @@ void Updater::SetState(CustomAnimationState& state, float nextStateStartOffset, 
     }
 }
 
-const PropertyBlock* Updater::GetProp(const Renderers& renderers) {
+const PropertyBlock* Updater::GetProp(Renderers renderers) {
     for (const Handle<MeshRenderer>& renderer : renderers)
         if (renderer)
             return &renderer->properties;
     return nullptr;
 }
 
-void Updater::Switch(const Renderers& renderers, float animTime) {
+void Updater::Switch(Renderers renderers, float animTime) {
     mCurrentState->Reset(0);
     mCurrentState = std::exchange(mNextState, nullptr);
     mCurrentState->Reset(mNextStateStartOffset);
     WriteShaderValues(renderers, animTime);
 }
 
-void Updater::WriteShaderValues(const Renderers& renderers, float animTime) const {
+void Updater::WriteShaderValues(Renderers renderers, float animTime) const {
     const AnimationInfo& clip = mCurrentState->animInfo();
     const float start = animTime - mNextStateStartOffset;
     const float end = clip.loop ? NeverEnds : start + clip.lengthInSeconds - EndMargin;

@@ -6,30 +6,29 @@
 namespace VertexAnimation {
 
 /// A missing or destroyed renderer is skipped, and keeps its position.
-using Renderers = std::vector<Engine::Handle<Engine::MeshRenderer>>;
+using Renderers = std::span<const Engine::Handle<Engine::MeshRenderer>>;
 
 /// Holds a machine's playing and pending state, and tells the renderers' shaders about each switch.
 class CustomAnimatorSimpleStateTransitionUpdater {
 public:
-    CustomAnimatorSimpleStateTransitionUpdater(CustomAnimationState& initialState, const Renderers& renderers,
+    CustomAnimatorSimpleStateTransitionUpdater(CustomAnimationState& initialState, Renderers renderers,
                                                float animTime);
 
-    void Update(float animTime, Parameters parameters, const CustomAnimationStateMachine& statemachine,
-                const Renderers& renderers);
+    void Update(float animTime, const CustomAnimationStateMachine& statemachine, Renderers renderers);
 
     /// The state starts with the next step, or at once when it displaces a pending one.
-    void SetState(CustomAnimationState& state, float nextStateStartOffset, const Renderers& renderers,
+    void SetState(CustomAnimationState& state, float nextStateStartOffset, Renderers renderers,
                   float animTime);
 
     /// The values of the first renderer, or null when there is none.
-    static const Engine::PropertyBlock* GetProp(const Renderers& renderers);
+    static const Engine::PropertyBlock* GetProp(Renderers renderers);
 
     CustomAnimationState* currentState() const { return mCurrentState; }
     CustomAnimationState* nextState() const { return mNextState; }
 
 private:
-    void Switch(const Renderers& renderers, float animTime);
-    void WriteShaderValues(const Renderers& renderers, float animTime) const;
+    void Switch(Renderers renderers, float animTime);
+    void WriteShaderValues(Renderers renderers, float animTime) const;
 
     CustomAnimationState* mCurrentState;
     CustomAnimationState* mNextState = nullptr;

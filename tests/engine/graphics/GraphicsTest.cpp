@@ -39,6 +39,18 @@ TEST_F(GraphicsTest, FindsWhatIsVisibleWithoutOpeningTheGpu) {
     EXPECT_TRUE(ahead->IsVisible());
     EXPECT_FALSE(behind->IsVisible());
 
+    // Disabled it is not visible; enabled again, it was still in view in the last frame rendered.
+    ahead->SetEnabled(false);
+    EXPECT_FALSE(ahead->IsVisible());
+    ahead->SetEnabled(true);
+    EXPECT_TRUE(ahead->IsVisible());
+    ahead->Owner()->SetActive(false);
+    Step();
+    ahead->Owner()->SetActive(true);
+    EXPECT_FALSE(ahead->IsVisible());
+    Step();
+    EXPECT_TRUE(ahead->IsVisible());
+
     camera->cullingMask = ~1;
     Step();
     EXPECT_FALSE(ahead->IsVisible());

@@ -7,6 +7,8 @@
 #include "support/AllocationCounter.h"
 #include "support/GraphicsTest.h"
 
+#include <numeric>
+
 using namespace Engine;
 using namespace VertexAnimation;
 using namespace testing;
@@ -115,6 +117,29 @@ TEST_F(VertexAnimationTest, AVeryDenseClipFiresTheEventAtItsEndAndTakesItsExit) 
     Step(13, 0.1);
     EXPECT_EQ(sum, 3);
     EXPECT_EQ(knight->GetCurrentStateName(), "Idle");
+}
+
+TEST_F(VertexAnimationTest, EachOfVeryManyEventsFiresOnceInEveryLoop) {
+    constexpr int Count = 70;
+    std::vector<AnimationEventInfo>& events = m_Baked->animationStateInfo[0].events;
+    events.clear();
+    for (int i = 0; i < Count; ++i)
+        events.push_back({"Beat", "", 0, i, 0.005f + 0.01f * static_cast<float>(i)});
+    const auto knight = Spawn();
+    std::vector<int> fired;
+    knight->RegisterAnimationEventCallback({}, [&](const std::string&, int value) { fired.push_back(value); },
+                                           {});
+    // A loop and a quarter.
+    Step(25, 0.05);
+    const auto inOrder = [](std::size_t count) {
+        std::vector<int> values(count);
+        std::iota(values.begin(), values.end(), 0);
+        return values;
+    };
+    ASSERT_GT(fired.size(), Count);
+    ASSERT_LT(fired.size(), 2 * Count);
+    EXPECT_EQ(std::vector(fired.begin(), fired.begin() + Count), inOrder(Count));
+    EXPECT_EQ(std::vector(fired.begin() + Count, fired.end()), inOrder(fired.size() - Count));
 }
 
 TEST_F(VertexAnimationTest, IntegerAndBoolConditionsRestartAReplayingState) {
