@@ -13,6 +13,9 @@
 #include "qor/water/support/WaterAssets.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 #include "support/GraphicsTest.h"
+#include "support/Pictures.h"
+
+#include <fmt/format.h>
 
 #include <complex>
 #include <numbers>
@@ -97,7 +100,9 @@ TEST_F(WaterTest, DrawsInEveryWindBandAndLeaksNothing) {
                                            {1.5f, true, false}}) {
             water->WindSpeed = wind;
             Step();
-            const Color below = DrawFrame()[Side / 2];
+            const std::vector<Color> picture = DrawFrame();
+            Testing::KeepPicture(picture, Side, Side, fmt::format("water-wind-{}", wind));
+            const Color below = picture[Side / 2];
             EXPECT_LT(below.r, 0.5f) << wind;
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_1"), first);
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_2"), second);
