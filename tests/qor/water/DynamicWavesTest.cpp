@@ -273,7 +273,7 @@ TEST_F(DynamicWavesTest, ReleasingFreesAllItMadeAndTheNextStepStartsFromCalmWate
     for (int round = 0; round < 3; ++round) {
         // Someone else's heights, left in the pool.
         const auto dirty = RenderTargetPool::Take(
-            {.width = side, .height = side, .format = TextureFormat::R32F, .makesMipmaps = false});
+            {.width = side, .height = side, .format = TextureFormat::R16F, .makesMipmaps = false});
         {
             const Draw::TargetScope scope({dirty});
             Draw::Clear(Colors::White);

@@ -63,7 +63,7 @@ TEST_F(WaterTest, TheInverseFftMatchesADirectSumAtEverySize) {
         const auto spectrum = Create<Texture>(size, size, TextureFormat::Rg32F);
         spectrum->SetPixels(bins);
         for (int i = 0; const char* input : {"inputH", "inputX", "inputZ"}) {
-            const auto rows = make(TextureFormat::Rg32F);
+            const auto rows = make(TextureFormat::Rgba32F);
             shader->KernelValues(kernel).SetTexture(input, spectrum);
             shader->Values().SetTexture("output" + std::to_string(++i), rows);
             shader->Values().SetTexture(input, rows);

@@ -209,7 +209,8 @@ void Oc_DynamicWaves::InitializeTextures(int width, int height) {
     for (int id = 1; std::optional<WavesData> & record : m_WavesData) {
         if (!record)
             record.emplace(WavesData{.ID = id});
-        record->DataRT.Alloc("dynamicWavesDataRT", width, height, 0, TextureFormat::R32F, cleared);
+        // Half floats: a phone need not draw into full ones.
+        record->DataRT.Alloc("dynamicWavesDataRT", width, height, 0, TextureFormat::R16F, cleared);
         record->NormalRT.Alloc("dynamicWavesNormalRT", width, height, 0, TextureFormat::Rg16F, cleared);
         record->MRT = {record->DataRT.Get(), record->NormalRT.Get()};
         record->ID = id++;

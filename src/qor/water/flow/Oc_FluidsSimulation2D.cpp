@@ -39,6 +39,7 @@ struct FluidsIds {
     PropertyId foam0{"Oc_FluidsFoam_Lod0"};
     PropertyId data1{"Oc_Fluids_Lod1"};
     PropertyId foam1{"Oc_FluidsFoam_Lod1"};
+    PropertyId maps{"Oc_FluidsMaps"}; // The four above, packed for the water's shader.
     PropertyId prebaked{"Oc_FluidsPrebaked"};
     PropertyId foamTexture{"Oc_FluidsFoamTex"};
     PropertyId depthTexture{"Oc_FluidsDepthTex"};
@@ -163,10 +164,19 @@ void Oc_FluidsSimulation2D::RenderFluids(const Handle<Camera>& currentCamera, Ve
     globals.SetTexture(ids.foam0, near.FoamRT.rt);
     globals.SetTexture(ids.data1, far.DataRT.rt);
     globals.SetTexture(ids.foam1, far.FoamRT.rt);
+    PackMaps();
 
     lastPosition = center0;
     lastPosition_lod1 = center1;
     ++frameNumber;
+}
+
+void Oc_FluidsSimulation2D::PackMaps() {
+    const FluidsIds& ids = Ids();
+    ShaderValues& globals = ShaderGlobals();
+    const std::array maps{globals.GetTexture(ids.data0), globals.GetTexture(ids.data1),
+                          globals.GetTexture(ids.foam0), globals.GetTexture(ids.foam1)};
+    globals.SetTexture(ids.maps, m_Maps.Pack(maps));
 }
 
 void Oc_FluidsSimulation2D::PrepareStep(int areaSize, int resolution, float flowSpeed,
@@ -207,7 +217,8 @@ void Oc_FluidsSimulation2D::InitializeTextures(int width, int height) {
         if (!data)
             data = std::make_unique<FluidsData>();
         const TemporaryRenderTexture::Options cleared{.clearFlag = ClearFlag::Color, .clearColor = Empty};
-        data->DataRT.Alloc("fluidsDataRT", width, height, 0, TextureFormat::Rgba32F, cleared);
+        // Half floats: a phone need not draw into full ones. The prebaked state is stored as half floats too.
+        data->DataRT.Alloc("fluidsDataRT", width, height, 0, TextureFormat::Rgba16F, cleared);
         data->FoamRT.Alloc("fluidsFoamRT", width, height, 0, TextureFormat::R8, cleared);
         data->MRT = {data->DataRT.rt, data->FoamRT.rt};
     }
@@ -278,6 +289,7 @@ void Oc_FluidsSimulation2D::PrebakeSimulation(Vec3 waterPosition, int areaSize, 
                                              foamStrength * 5, offset, position, nullptr);
     globals.SetTexture(ids.data0, level.DataRT.rt);
     globals.SetTexture(ids.foam0, level.FoamRT.rt);
+    PackMaps();
     prebakedFluidsRT = level.DataRT.rt;
     lastPosition = position;
     ++frameNumber;
@@ -322,8 +334,9 @@ void Oc_FluidsSimulation2D::Release() {
     // The water must not go on reading targets that the pool may hand to someone else.
     const FluidsIds& ids = Ids();
     ShaderValues& globals = ShaderGlobals();
-    for (const PropertyId& id : {ids.data0, ids.foam0, ids.data1, ids.foam1})
+    for (const PropertyId& id : {ids.data0, ids.foam0, ids.data1, ids.foam1, ids.maps})
         globals.SetTexture(id, nullptr);
+    m_Maps.Release();
     globals.SetFloat(ids.areaSize0, 0);
     globals.SetFloat(ids.areaSize1, 0);
 

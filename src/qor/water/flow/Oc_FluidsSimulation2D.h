@@ -5,6 +5,7 @@
 #include "engine/graphics/Draw.h"
 #include "engine/scene/Component.h"
 #include "qor/water/support/TemporaryRenderTexture.h"
+#include "qor/water/support/TexturePack.h"
 
 #include <array>
 
@@ -92,6 +93,7 @@ private:
     void InitializeTextures(int width, int height);
     void LoadFoamTexture();
     Engine::Task<> LoadDepthTexture(std::string GUID);
+    void PackMaps();
     void PrepareStep(int areaSize, int resolution, float flowSpeed, const std::string& guid);
     Engine::Vec3 Jittered(Engine::Vec3 position, float distance);
 
@@ -105,6 +107,7 @@ private:
     float currentJitterOffsetTime = 0;
     bool isDepthTextureInitialized = false;
     int m_Releases = 0;
+    TexturePack m_Maps{2, 2}; // The data of the near and far squares, then their foam.
 };
 
 } // namespace Ocq
