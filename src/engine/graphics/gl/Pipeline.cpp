@@ -2,8 +2,10 @@
 
 #include "base/Error.h"
 #include "base/Immortal.h"
+#include "engine/assets/BuiltInResources.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/gl/ProgramSet.h"
+#include "engine/graphics/gl/TexelLayout.h"
 
 namespace Engine::Gl {
 namespace {
@@ -13,6 +15,7 @@ struct Shared {
     GpuObject readFramebuffer;
     GpuObject noVertices;
     std::map<std::string_view, Handle<Material>> materials;
+    std::map<std::string_view, Handle<ComputeShader>> kernels;
 };
 
 Shared& GetShared() {
@@ -27,6 +30,12 @@ GLuint NameOf(GpuObject& object, GpuObject::Kind kind) {
 }
 
 void Attach(GLenum attachment, RenderTarget* target) {
+    // OpenGL ES 3.1 draws into half floats with an extension that the device requires, into full floats
+    // only with one that many phones lack.
+    if (target && attachment != GL_DEPTH_ATTACHMENT && TexelLayout::Of(target->Format()).channelBytes == 4)
+        throw Base::NotSupportedError(
+            "A render target of 32-bit floats cannot be drawn into on OpenGL ES 3.1; use half floats, or "
+            "write it from a compute shader.");
     const bool isCube = target && target->Description().shape == TextureShape::Cube;
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment,
                            isCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : GL_TEXTURE_2D,
@@ -109,6 +118,18 @@ Material& EngineMaterial(const char* shaderName) {
         material = Create<Material>(shader);
     }
     return *material;
+}
+
+ComputeShader& EngineKernels(const char* name) {
+    Handle<ComputeShader>& kernels = GetShared().kernels[name];
+    if (!kernels) {
+        const Handle<ComputeShader> shipped = BuiltInResources::Load<ComputeShader>(name);
+        if (!shipped)
+            throw Base::InvalidOperationError(std::string("The built-in compute shader ") + name +
+                                              " is missing.");
+        kernels = shipped->Copy();
+    }
+    return *kernels;
 }
 
 } // namespace Engine::Gl

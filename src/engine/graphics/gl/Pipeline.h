@@ -25,4 +25,7 @@ void Transfer(RenderTarget& source, const Handle<RenderTarget>& destination);
 /// The material of a shader that ships with the engine. Throws when it is missing.
 Material& EngineMaterial(const char* shaderName);
 
+/// The same for a compute shader, by its built-in name.
+ComputeShader& EngineKernels(const char* name);
+
 } // namespace Engine::Gl
