@@ -240,7 +240,7 @@ TEST_F(LimitsTest, AGpuWithoutAnExtensionThatTheRendererNeedsIsRefusedByItsName)
     }
 }
 
-TEST_F(LimitsTest, FullFloatsAreWrittenByKernelsAndReadBackButNeverDrawnInto) {
+TEST_F(LimitsTest, FullFloatsAreWrittenAndClearedByKernelsAndReadBackButNeverDrawnInto) {
     const auto target = Create<RenderTarget>(TextureDescription{
         .width = 3, .height = 2, .format = TextureFormat::Rgba32F, .allowsRandomWrite = true});
     const auto kernels = Create<ComputeShader>(R"(
@@ -259,8 +259,12 @@ void main() {
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(pixels[y * 3 + x].ToVector(), Vec4(x, y, 1e-7f * float(x + 1), -3.5e6f)) << x << y;
 
-    const Draw::TargetScope scope({target});
-    EXPECT_THROW(Draw::Clear(Colors::Clear), Base::NotSupportedError);
+    {
+        const Draw::TargetScope scope({target});
+        Draw::Clear(Color{0.25f, -2, 1e9f, 1});
+    }
+    EXPECT_EQ(target->ReadPixels(), std::vector(6, Color{0.25f, -2, 1e9f, 1}));
+    EXPECT_THROW(Draw::Copy(Create<RenderTarget>(3, 2), target), Base::NotSupportedError);
     kernels->KernelValues(0).SetTexture(
         "result",
         Create<RenderTarget>(TextureDescription{.format = TextureFormat::Rg32F, .allowsRandomWrite = true}));

@@ -94,6 +94,22 @@ bool BeginPass(const Material& material, int pass, const PropertyBlock* override
     return true;
 }
 
+bool ClearWithKernel(const DrawTargets& targets, Color color) {
+    const Handle<RenderTarget>& target = targets.first;
+    if (!target || targets.second || !target->Description().allowsRandomWrite ||
+        (target->Format() != TextureFormat::Rgba32F && target->Format() != TextureFormat::R32F))
+        return false;
+    static const PropertyId colorId("u_Color"), targetId("u_Target");
+    ComputeShader& kernels = EngineKernels("shaders/Hidden/ClearImage");
+    const int kernel = target->Format() == TextureFormat::Rgba32F ? 0 : 1;
+    PropertyBlock& values = kernels.KernelValues(kernel);
+    values.SetVector(colorId, color.ToVector());
+    values.SetTexture(targetId, target);
+    kernels.Dispatch(kernel, {(target->Width() + 7) / 8, (target->Height() + 7) / 8, 1});
+    values.SetTexture(targetId, nullptr);
+    return true;
+}
+
 void SubmitFullScreen() {
     glBindVertexArray(NameOf(GetShared().noVertices, GpuObject::Kind::VertexArray));
     glDrawArrays(GL_TRIANGLES, 0, 3);

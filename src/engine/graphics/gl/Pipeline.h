@@ -16,6 +16,10 @@ void BindForReading(RenderTarget& target);
 /// Gets ready to draw into the active targets. False when the material has nothing to draw with.
 bool BeginPass(const Material& material, int pass, const PropertyBlock* overrides);
 
+/// Fills a lone target of full floats that kernels write, which a phone cannot draw into. False for other
+/// targets.
+bool ClearWithKernel(const DrawTargets& targets, Color color);
+
 /// Draws the one triangle of FullScreen.glsl.
 void SubmitFullScreen();
 
