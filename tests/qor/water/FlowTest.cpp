@@ -405,7 +405,7 @@ TEST_F(FluidsTest, ANewResolutionRemakesEveryTargetAndSeedsAgain) {
     EXPECT_EQ(fluids->FrameNumber(), 1);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(fluids->GetFluidsData(i)->DataRT.Get()->Width(), 32);
-        EXPECT_EQ(fluids->GetFluidsData(i)->DataRT.rt->Format(), TextureFormat::Rgba16F);
+        EXPECT_EQ(fluids->GetFluidsData(i)->DataRT.rt->Format(), TextureFormat::Rgba32F);
         EXPECT_EQ(fluids->GetFluidsData(i)->FoamRT.Get()->Height(), 32);
         EXPECT_EQ(fluids->GetFluidsData(i)->FoamRT.rt->Format(), TextureFormat::R8);
     }

@@ -21,6 +21,9 @@ namespace Ocq {
 namespace {
 
 constexpr std::string_view ShaderName = "Hidden/Pelagord/Ocq/FluidSimulation";
+constexpr std::string_view StepKernelsName = "shaders/Hidden/Pelagord/Ocq/FluidsStep";
+constexpr int FoamPass = 0;
+constexpr int StepGroupSide = 8;
 constexpr std::string_view PrebakedFile = "PrebakedFluidsSim";
 constexpr std::string_view DepthTextureFile = "Oc_FluidsDepthTexture";
 constexpr std::string_view DepthDataFile = "Oc_FluidsDepthData";
@@ -85,6 +88,9 @@ void Oc_FluidsSimulation2D::AddMaterialsToWaterRendering(
     std::vector<Handle<Material>>& waterShaderMaterials) {
     if (!fluidsMaterial)
         fluidsMaterial = Ocq_CoreUtils::CreateMaterial(ShaderName);
+    if (!m_StepKernels)
+        m_StepKernels =
+            Base::Require(BuiltInResources::Load<ComputeShader>(StepKernelsName), StepKernelsName).Copy();
     if (std::ranges::find(waterShaderMaterials, fluidsMaterial) == waterShaderMaterials.end())
         waterShaderMaterials.push_back(fluidsMaterial);
 }
@@ -207,8 +213,16 @@ Oc_FluidsSimulation2D::RenderFluidLod(FluidsData& data1, FluidsData& data2, floa
     const bool isOdd = frameNumber % 2 != 0;
     FluidsData& target = isOdd ? data1 : data2;
     const FluidsData& source = isOdd ? data2 : data1;
-    const Draw::TargetScope scope(target.MRT);
-    Draw::FullScreen(material, 0, source.DataRT.rt);
+    static const PropertyId sourceId("u_Source"), resultId("o_Data");
+    ComputeShader& step = Base::Require(m_StepKernels, "the fluids' step");
+    step.Values() = material;
+    step.Values().SetTexture(sourceId, source.DataRT.rt);
+    step.Values().SetTexture(resultId, target.DataRT.rt);
+    const int width = target.DataRT.rt->Width();
+    const int height = target.DataRT.rt->Height();
+    step.Dispatch(
+        0, {(width + StepGroupSide - 1) / StepGroupSide, (height + StepGroupSide - 1) / StepGroupSide, 1});
+    Draw::Blit(target.DataRT.rt, target.FoamRT.rt, material, FoamPass);
     return target;
 }
 
@@ -217,8 +231,9 @@ void Oc_FluidsSimulation2D::InitializeTextures(int width, int height) {
         if (!data)
             data = std::make_unique<FluidsData>();
         const TemporaryRenderTexture::Options cleared{.clearFlag = ClearFlag::Color, .clearColor = Empty};
-        // Half floats: a phone need not draw into full ones. The prebaked state is stored as half floats too.
-        data->DataRT.Alloc("fluidsDataRT", width, height, 0, TextureFormat::Rgba16F, cleared);
+        TemporaryRenderTexture::Options written = cleared;
+        written.useRandomWrite = true;
+        data->DataRT.Alloc("fluidsDataRT", width, height, 0, TextureFormat::Rgba32F, written);
         data->FoamRT.Alloc("fluidsFoamRT", width, height, 0, TextureFormat::R8, cleared);
         data->MRT = {data->DataRT.rt, data->FoamRT.rt};
     }
@@ -329,7 +344,7 @@ void Oc_FluidsSimulation2D::Release() {
         }
     // The prebake target is one of those above, and goes back to the pool only once.
     prebakedFluidsRT = nullptr;
-    Oc_Extensions::SafeDestroy(fluidsMaterial, prebakedFluidsTex2D, depth_tex);
+    Oc_Extensions::SafeDestroy(fluidsMaterial, m_StepKernels, prebakedFluidsTex2D, depth_tex);
 
     // The water must not go on reading targets that the pool may hand to someone else.
     const FluidsIds& ids = Ids();

@@ -3,6 +3,7 @@
 #include "engine/core/Task.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Draw.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/Component.h"
 #include "qor/water/support/TemporaryRenderTexture.h"
 #include "qor/water/support/TexturePack.h"
@@ -98,7 +99,8 @@ private:
     Engine::Vec3 Jittered(Engine::Vec3 position, float distance);
 
     std::array<std::unique_ptr<FluidsData>, 4> fluidsData;
-    Engine::Handle<Engine::Material> fluidsMaterial;
+    Engine::Handle<Engine::Material> fluidsMaterial; // Also holds the step's values.
+    Engine::Handle<Engine::ComputeShader> m_StepKernels;
     std::optional<Engine::Vec3> lastPosition;
     std::optional<Engine::Vec3> lastPosition_lod1;
     int frameNumber = 0;

@@ -1,9 +1,9 @@
 #include "qor/water/support/TexturePack.h"
 
 #include "base/Error.h"
-#include "engine/graphics/Draw.h"
+#include "engine/assets/BuiltInResources.h"
+#include "engine/graphics/Shader.h"
 #include "qor/water/support/Oc_Extensions.h"
-#include "qor/water/support/Ocq_CoreUtils.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,8 @@ using namespace Engine;
 namespace Ocq {
 namespace {
 
-constexpr std::string_view ShaderName = "Hidden/Pelagord/Ocq/PackTiles";
+constexpr std::string_view KernelsName = "shaders/Hidden/Pelagord/Ocq/PackTiles";
+constexpr int GroupSide = 8;
 constexpr int MaxTiles = 4;
 
 int ChannelBytes(TextureFormat format) {
@@ -47,26 +48,31 @@ Handle<RenderTarget> TexturePack::Pack(std::span<const Handle<Texture>> tiles) {
         return nullptr;
     }
 
-    const TextureFormat format = bytes == 1   ? TextureFormat::Rgba8
-                                 : bytes == 2 ? TextureFormat::Rgba16F
-                                              : TextureFormat::Rgba32F;
+    // The kernels, in the order of their formats.
+    const int kernel = bytes == 4 ? 0 : bytes == 2 ? 1 : 2;
+    const TextureFormat format =
+        std::array{TextureFormat::Rgba32F, TextureFormat::Rgba16F, TextureFormat::Rgba8}[kernel];
     const int packWidth = width * m_Columns;
     const int packHeight = height * m_Rows;
     if (!m_Target || m_Target->Width() != packWidth || m_Target->Height() != packHeight ||
         m_Target->Format() != format) {
         Oc_Extensions::SafeDestroy(m_Target);
-        m_Target = Create<RenderTarget>(packWidth, packHeight, format);
+        m_Target = Create<RenderTarget>(TextureDescription{
+            .width = packWidth, .height = packHeight, .format = format, .allowsRandomWrite = true});
     }
-    if (!m_Material)
-        m_Material = Ocq_CoreUtils::CreateMaterial(ShaderName);
+    if (!m_Kernels)
+        m_Kernels = Base::Require(BuiltInResources::Load<ComputeShader>(KernelsName), KernelsName).Copy();
 
     static const std::array<PropertyId, MaxTiles> ids{"_Tile0", "_Tile1", "_Tile2", "_Tile3"};
-    static const PropertyId tileSizeId("_TileSize"), columnsId("_TileColumns");
+    static const PropertyId tileSizeId("_TileSize"), columnsId("_TileColumns"), packId("_Pack");
+    ShaderValues& values = m_Kernels->Values();
     for (std::size_t i = 0; i < ids.size(); ++i)
-        m_Material->SetTexture(ids[i], i < tiles.size() ? tiles[i] : nullptr);
-    m_Material->SetVector(tileSizeId, Vec4(width, height, 0, 0));
-    m_Material->SetInt(columnsId, m_Columns);
-    Draw::Blit(nullptr, m_Target, *m_Material);
+        values.SetTexture(ids[i], i < tiles.size() ? tiles[i] : nullptr);
+    values.SetVector(tileSizeId, Vec4(width, height, 0, 0));
+    values.SetInt(columnsId, m_Columns);
+    values.SetTexture(packId, m_Target);
+    m_Kernels->Dispatch(
+        kernel, {(packWidth + GroupSide - 1) / GroupSide, (packHeight + GroupSide - 1) / GroupSide, 1});
     return m_Target;
 }
 
@@ -79,7 +85,7 @@ Vec4 TexturePack::Nearest(std::span<const Handle<Texture>> tiles) {
 }
 
 void TexturePack::Release() {
-    Oc_Extensions::SafeDestroy(m_Target, m_Material);
+    Oc_Extensions::SafeDestroy(m_Target, m_Kernels);
 }
 
 } // namespace Ocq

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Shader.h"
 
 #include <span>
 
@@ -37,7 +37,7 @@ private:
     int m_Columns;
     int m_Rows;
     Engine::Handle<Engine::RenderTarget> m_Target;
-    Engine::Handle<Engine::Material> m_Material;
+    Engine::Handle<Engine::ComputeShader> m_Kernels;
 };
 
 } // namespace Ocq
