@@ -80,8 +80,9 @@ bool TryOpen(const std::string& title, bool isShown) {
     if (!device.context)
         return false;
     if (const std::string missing = MissingExtensions(); !missing.empty()) {
+        // As on closing, the window stays, and with it the driver.
         SDL_GL_DeleteContext(std::exchange(device.context, nullptr));
-        SDL_DestroyWindow(std::exchange(device.window, nullptr));
+        SDL_HideWindow(device.window);
         throw Base::NotSupportedError(
             "The GPU lacks OpenGL ES extensions that the renderer needs: " + missing + ".");
     }
