@@ -16,6 +16,7 @@ vec2 FlowMapDrift(vec2 place) {
     return isInside ? (texture(Oc_FlowMapTex, uv).rg - 0.5) * (2.0 * FlowMapTopSpeed) : vec2(0);
 }
 
+#ifdef FRAGMENT
 // What drifting does to the leans of the waves: two copies, each carried for a while and then set back, fade into
 // each other so that neither is seen to jump. Added to the leans, it leaves whatever else bent them.
 vec2 DriftedLeanChange(vec2 place, float range, vec2 drift) {
@@ -27,3 +28,4 @@ vec2 DriftedLeanChange(vec2 place, float range, vec2 drift) {
     vec2 second = WaveLean(place - drift * (fract(phase + 0.5) * period), range);
     return mix(second, first, 1.0 - abs(2.0 * phase - 1.0)) - WaveLean(place, range);
 }
+#endif

@@ -2,7 +2,11 @@
 
 #pragma default Oc_FluidsFoamTex 1 1 1 1
 
-uniform sampler2D Oc_Fluids_Lod0, Oc_Fluids_Lod1, Oc_FluidsFoam_Lod0, Oc_FluidsFoam_Lod1, Oc_FluidsFoamTex;
+#include "Water/Tiles.glsl"
+
+// The simulation packs its four targets, so that the water keeps within the samplers of a phone's GPU: the
+// data of the near square and of the far one, then their foam.
+uniform sampler2D Oc_FluidsMaps, Oc_FluidsFoamTex;
 uniform vec4 Oc_FluidsMapWorldPosition_lod0, Oc_FluidsMapWorldPosition_lod1;
 uniform float Oc_FluidsMapAreaSize_lod0, Oc_FluidsMapAreaSize_lod1, Oc_FluidsVelocityAreaScale;
 
@@ -13,10 +17,12 @@ vec3 FluidsSquare(vec2 place, vec4 center, float size) {
     return vec3(uv, size > 0.0 ? Saturate(min(edge.x, edge.y) * 10.0) : 0.0);
 }
 
+vec4 FluidsTile(int tile, vec2 uv) { return TileLod(Oc_FluidsMaps, ivec2(2), tile, uv, false); }
+
 vec2 FluidsDrift(vec2 place) {
     vec3 near = FluidsSquare(place, Oc_FluidsMapWorldPosition_lod0, Oc_FluidsMapAreaSize_lod0);
     vec3 far = FluidsSquare(place, Oc_FluidsMapWorldPosition_lod1, Oc_FluidsMapAreaSize_lod1);
-    vec2 velocity = mix(texture(Oc_Fluids_Lod1, far.xy).xy * far.z, texture(Oc_Fluids_Lod0, near.xy).xy, near.z);
+    vec2 velocity = mix(FluidsTile(1, far.xy).xy * far.z, FluidsTile(0, near.xy).xy, near.z);
     return velocity * Oc_FluidsVelocityAreaScale;
 }
 
@@ -24,7 +30,7 @@ vec2 FluidsDrift(vec2 place) {
 float FluidsFoam(vec2 place) {
     vec3 near = FluidsSquare(place, Oc_FluidsMapWorldPosition_lod0, Oc_FluidsMapAreaSize_lod0);
     vec3 far = FluidsSquare(place, Oc_FluidsMapWorldPosition_lod1, Oc_FluidsMapAreaSize_lod1);
-    float amount = mix(texture(Oc_FluidsFoam_Lod1, far.xy).r * far.z, texture(Oc_FluidsFoam_Lod0, near.xy).r, near.z);
+    float amount = mix(FluidsTile(3, far.xy).r * far.z, FluidsTile(2, near.xy).r, near.z);
     float look = texture(Oc_FluidsFoamTex, place * 0.07 - FluidsDrift(place) * (Oc_Time * 0.07)).r;
     return amount * mix(0.35, 1.0, look) * 1.5;
 }

@@ -42,7 +42,7 @@ void PlaceParticle() {
 
     float across = PlaceAcross(a_Uv0.z);
     vec2 inside = vec2(across, path.z);
-    vec3 surface = ShoreBook(Oc_ShorelineWaveDisplacement, inside, phase).xyz;
+    vec3 surface = ShoreBook(SHORE_DISPLACEMENT, inside, phase).xyz;
     vec3 jitter = textureLod(Oc_VAT_Offset, vec2(across * 3.0, phase * 2.0 + look.y), 0.0).xyz;
     vec3 local = vec3((across - 0.5) * FOAM_WAVE_SIZE.x + surface.x + path.x, surface.y + path.y,
                       -((path.z - 0.5) * FOAM_WAVE_SIZE.z + surface.z)) + jitter;

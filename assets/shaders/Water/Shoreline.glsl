@@ -5,9 +5,12 @@
 
 #include "Water/Waves.glsl"
 
-uniform sampler2D Oc_BakedWaves1_UV_Angle_Alpha, Oc_BakedWaves2_UV_Angle_Alpha;
-uniform sampler2D Oc_BakedWaves1_TimeOffset_Scale, Oc_BakedWaves2_TimeOffset_Scale;
-uniform sampler2D Oc_ShorelineWaveDisplacement, Oc_ShorelineWaveNormal, Oc_ShorelineDepthTex;
+// The shoreline packs its textures, so that the water's stages keep within the samplers of a phone's GPU: the
+// maps as tiles (the two of where waves lie, then the two of how they run), and the two books side by side.
+#include "Water/Tiles.glsl"
+
+uniform sampler2D Oc_ShorelineWaveMaps, Oc_ShorelineWaveBooks, Oc_ShorelineDepthTex;
+uniform vec4 Oc_ShorelineWaveMapsNearest;
 uniform vec4 Oc_ShorelineAreaPos, Oc_ShorelineDepth_Near_Far_Dist;
 uniform float Oc_WavesMapSize, Oc_ShorelineDepthOrthoSize;
 uniform float Oc_GlobalTimeOffsetMultiplier, Oc_GlobalTimeSpeedMultiplier;
@@ -22,14 +25,18 @@ float ShoreWavePhase(float timeOffset) {
                  SHORE_WAVE_SECONDS);
 }
 
-vec4 ShoreFrame(sampler2D book, vec2 inside, float frame) {
-    vec2 cell = vec2(mod(frame, SHORE_BOOK.x), floor(frame / SHORE_BOOK.x));
-    vec2 margin = 0.5 * SHORE_BOOK / vec2(textureSize(book, 0)); // Half a texel, so frames do not bleed.
-    return textureLod(book, (cell + clamp(inside, margin, 1.0 - margin)) / SHORE_BOOK, 0.0);
+const int SHORE_DISPLACEMENT = 0;
+const int SHORE_NORMAL = 1;
+
+vec4 ShoreFrame(int book, vec2 inside, float frame) {
+    vec2 books = SHORE_BOOK * vec2(2, 1);
+    vec2 cell = vec2(mod(frame, SHORE_BOOK.x) + float(book) * SHORE_BOOK.x, floor(frame / SHORE_BOOK.x));
+    vec2 margin = 0.5 * books / vec2(textureSize(Oc_ShorelineWaveBooks, 0)); // Half a texel, so frames do not bleed.
+    return textureLod(Oc_ShorelineWaveBooks, (cell + clamp(inside, margin, 1.0 - margin)) / books, 0.0);
 }
 
 // The flip-book at a place inside a wave, between the two frames around its phase.
-vec4 ShoreBook(sampler2D book, vec2 inside, float phase) {
+vec4 ShoreBook(int book, vec2 inside, float phase) {
     float frame = phase * SHORE_FRAMES;
     float first = floor(frame);
     return mix(ShoreFrame(book, inside, first), ShoreFrame(book, inside, mod(first + 1.0, SHORE_FRAMES)),
@@ -51,11 +58,12 @@ struct ShoreSurface {
     float foam;
 };
 
-void AddShoreWave(inout ShoreSurface surface, sampler2D waves, sampler2D values, vec2 uv, float depth) {
-    vec4 wave = textureLod(waves, uv, 0.0);
+// `index` 0 or 1: the first or second of the overlapping waves.
+void AddShoreWave(inout ShoreSurface surface, int index, vec2 uv, float depth) {
+    vec4 wave = TileLod(Oc_ShorelineWaveMaps, ivec2(2), index, uv, Oc_ShorelineWaveMapsNearest[index] > 0.5);
     if (wave.a < 1e-3)
         return;
-    vec2 run = textureLod(values, uv, 0.0).xy;
+    vec2 run = TileLod(Oc_ShorelineWaveMaps, ivec2(2), index + 2, uv, Oc_ShorelineWaveMapsNearest[index + 2] > 0.5).xy;
     float phase = ShoreWavePhase(run.y);
     float angle = radians(wave.z * 360.0);
     vec3 across = vec3(cos(angle), 0, -sin(angle));
@@ -63,9 +71,9 @@ void AddShoreWave(inout ShoreSurface surface, sampler2D waves, sampler2D values,
     // A wave runs out where the ground rises above the water.
     float strength = wave.a * run.x * smoothstep(-0.6, 0.4, depth);
 
-    vec4 moved = ShoreBook(Oc_ShorelineWaveDisplacement, wave.xy, phase);
+    vec4 moved = ShoreBook(SHORE_DISPLACEMENT, wave.xy, phase);
     surface.displacement += (across * moved.x + vec3(0, moved.y, 0) + along * moved.z) * strength;
-    vec3 normal = ShoreBook(Oc_ShorelineWaveNormal, wave.xy, phase).xyz;
+    vec3 normal = ShoreBook(SHORE_NORMAL, wave.xy, phase).xyz;
     normal = across * normal.x + vec3(0, normal.y, 0) + along * normal.z;
     surface.lean += normal.xz / max(normal.y, 0.2) * strength;
     // Breaking waves leave more foam where the water is shallow.
@@ -79,7 +87,7 @@ ShoreSurface ShoreSurfaceAt(vec2 place) {
     if (Oc_WavesMapSize <= 0.0 || any(lessThan(uv, vec2(0))) || any(greaterThan(uv, vec2(1))))
         return surface;
     float depth = ShoreDepth(place);
-    AddShoreWave(surface, Oc_BakedWaves1_UV_Angle_Alpha, Oc_BakedWaves1_TimeOffset_Scale, uv, depth);
-    AddShoreWave(surface, Oc_BakedWaves2_UV_Angle_Alpha, Oc_BakedWaves2_TimeOffset_Scale, uv, depth);
+    AddShoreWave(surface, 0, uv, depth);
+    AddShoreWave(surface, 1, uv, depth);
     return surface;
 }

@@ -74,6 +74,10 @@ Task<Base::Bytes> ComputeBuffer::ReadBack() {
     co_return bytes;
 }
 
+Base::Bytes ComputeBuffer::ReadNow() {
+    return Fetch(m_Gpu, m_ByteCount);
+}
+
 void ComputeBuffer::OnRelease() {
     m_Gpu = {};
     m_SpareSnapshots.clear();

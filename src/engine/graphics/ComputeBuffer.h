@@ -19,6 +19,9 @@ public:
     /// so even if the buffer is destroyed meanwhile. Fails with `InvalidOperationError` when the driver does.
     Task<Base::Bytes> ReadBack();
 
+    /// The content once the GPU has written it, waiting for that. For this library's read-backs.
+    Base::Bytes ReadNow();
+
     /// For this library: allocates at the first call.
     std::uint32_t GpuName();
 

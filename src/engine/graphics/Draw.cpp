@@ -59,6 +59,8 @@ const DrawTargets& Draw::Targets() {
 }
 
 void Draw::Clear(std::optional<Color> color, bool depth) {
+    if (color && !depth && Gl::ClearWithKernel(Targets(), *color))
+        return;
     Gl::BindForDrawing(Targets());
     if (color)
         for (GLint buffer : {0, 1})

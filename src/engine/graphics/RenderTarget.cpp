@@ -3,9 +3,14 @@
 #include "base/Immortal.h"
 #include "base/ScopeExit.h"
 #include "engine/core/Clock.h"
+#include "engine/graphics/ComputeBuffer.h"
 #include "engine/graphics/Draw.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/gl/Pipeline.h"
 #include "engine/graphics/gl/TexelLayout.h"
+
+#include <array>
+#include <cstring>
 
 namespace Engine {
 namespace {
@@ -21,6 +26,34 @@ struct Spare {
 std::vector<Spare>& Spares() {
     static Base::Immortal<std::vector<Spare>> spares;
     return *spares;
+}
+
+// A phone's frame buffer need not hold depths or full floats for reading, so a kernel copies them into a
+// buffer, texel for texel. Depths arrive in the red channel.
+std::vector<Color> ReadThroughBuffer(RenderTarget& target) {
+    static const PropertyId sourceId("u_Source"), sizeId("u_Size"), texelsId("Texels");
+    ComputeShader& kernels = Gl::EngineKernels("shaders/Hidden/ReadTexels");
+    const auto buffer =
+        Create<ComputeBuffer>(target.Width() * target.Height(), static_cast<int>(4 * sizeof(float)));
+    PropertyBlock& values = kernels.KernelValues(0);
+    const Base::ScopeExit clean([&] {
+        values.SetTexture(sourceId, nullptr);
+        values.SetBuffer(texelsId, nullptr);
+        DestroyNow(buffer);
+    });
+    values.SetTexture(sourceId, Handle<Texture>(&target));
+    values.SetVector(sizeId, Vec2(target.Width(), target.Height()));
+    values.SetBuffer(texelsId, buffer);
+    kernels.Dispatch(0, {(target.Width() + 7) / 8, (target.Height() + 7) / 8, 1});
+
+    const Base::Bytes bytes = buffer->ReadNow();
+    std::vector<Color> pixels(static_cast<std::size_t>(target.Width()) * target.Height());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        std::array<float, 4> texel{};
+        std::memcpy(texel.data(), bytes.data() + i * sizeof texel, sizeof texel);
+        pixels[i] = {texel[0], texel[1], texel[2], texel[3]};
+    }
+    return pixels;
 }
 
 } // namespace
@@ -43,12 +76,8 @@ void RenderTarget::FreeMemory() {
 }
 
 std::vector<Color> RenderTarget::ReadPixels() {
-    if (IsDepth()) {
-        const Handle<RenderTarget> copy = Create<RenderTarget>(Width(), Height(), TextureFormat::R32F);
-        const Base::ScopeExit destroy([&] { DestroyNow(copy); });
-        Draw::Copy(this, copy);
-        return copy->ReadPixels();
-    }
+    if (Gl::TexelLayout::Of(Format()).channelBytes == 4)
+        return ReadThroughBuffer(*this);
 
     // The only two layouts that every driver reads back.
     const bool isBytes = Gl::TexelLayout::Of(Format()).channelBytes == 1;

@@ -69,7 +69,7 @@ void main() {
     ShaderGlobals().SetFloat("a", 9);
     ShaderGlobals().SetFloat("b", 2);
     ShaderGlobals().SetKeyword("NEGATE", true);
-    const DrawTargets targets{Create<RenderTarget>(1, 1, TextureFormat::Rgba32F),
+    const DrawTargets targets{Create<RenderTarget>(1, 1, TextureFormat::Rgba16F),
                               Create<RenderTarget>(1, 1, TextureFormat::Rg16F)};
     const Draw::TargetScope scope(targets);
     Draw::FullScreen(*material, 0);

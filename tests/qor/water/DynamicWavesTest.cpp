@@ -338,8 +338,11 @@ TEST_F(DynamicWavesTest, ReleasingFreesAllItMadeAndTheNextStepStartsFromCalmWate
     std::vector<std::int64_t> alive;
     for (int round = 0; round < 3; ++round) {
         // Someone else's heights, left in the pool.
-        const auto dirty = RenderTargetPool::Take(
-            {.width = side, .height = side, .format = TextureFormat::R32F, .makesMipmaps = false});
+        const auto dirty = RenderTargetPool::Take({.width = side,
+                                                   .height = side,
+                                                   .format = TextureFormat::R32F,
+                                                   .makesMipmaps = false,
+                                                   .allowsRandomWrite = true});
         {
             const Draw::TargetScope scope({dirty});
             Draw::Clear(Colors::White);

@@ -9,6 +9,7 @@
 #include "qor/water/flow/Oc_FlowMap.h"
 #include "qor/water/flow/Oc_FluidsSimulation2D.h"
 #include "support/GraphicsTest.h"
+#include "support/Pictures.h"
 
 #include <fmt/format.h>
 
@@ -267,7 +268,9 @@ TEST_F(FlowTest, TheWaterDriftsOnlyWhereTheMapFlows) {
     flow->InitializeFlowMapEditorResources(8, 400);
     EXPECT_LT(differing(DrawFrame()), Side * Side / 100);
     flow->DrawOnFlowMap({}, {1, 0, 1}, 1000, 3000, false);
-    EXPECT_GT(differing(DrawFrame()), Side * Side / 8);
+    const std::vector<Color> drifting = DrawFrame();
+    EXPECT_GT(differing(drifting), Side * Side / 8);
+    Testing::KeepPicture(drifting, Side, Side, "water-flow");
     Gpu::Finish();
 }
 
@@ -589,7 +592,9 @@ TEST_F(FluidsTest, TheWaterShowsTheFoamThatDrifts) {
     double foamy = 0;
     for (int frame = 0; frame < 12; ++frame) {
         Render(64, 40);
-        foamy = brightness(DrawFrame());
+        const std::vector<Color> picture = DrawFrame();
+        foamy = brightness(picture);
+        Testing::KeepPicture(picture, Side, Side, "water-fluids");
     }
     TakeErrors(); // The depth has no parameters.
     EXPECT_GT(foamy, plain + 0.1);

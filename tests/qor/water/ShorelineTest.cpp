@@ -9,6 +9,7 @@
 #include "qor/water/shoreline/Oc_ShorelineWaves.h"
 #include "qor/water/support/Ocq_ShaderConstants.h"
 #include "support/GraphicsTest.h"
+#include "support/Pictures.h"
 
 #include <filesystem>
 
@@ -213,6 +214,8 @@ TEST_F(ShorelineTest, RaisesBreakingWavesAndFoamOnTheWaterFromItsFiles) {
     shown->UpdateLodLevels(camera->GetTransform().Position(), 0, true, true);
     Step(120); // Into the run of the waves, where they break.
     const std::vector<Color> breaking = DrawFrame();
+    Testing::KeepPicture(calm, 320, 180, "water-shore-calm");
+    Testing::KeepPicture(breaking, 320, 180, "water-shore-breaking");
     const std::int64_t made = Gpu::GetStatistics().objectsMade;
     DrawFrame();
     EXPECT_EQ(Gpu::GetStatistics().objectsMade, made);

@@ -13,6 +13,9 @@
 #include "qor/water/support/WaterAssets.h"
 #include "qor/water/waves/Ocq_FFT_ToHeightMap.h"
 #include "support/GraphicsTest.h"
+#include "support/Pictures.h"
+
+#include <fmt/format.h>
 
 #include <complex>
 #include <numbers>
@@ -60,7 +63,7 @@ TEST_F(WaterTest, TheInverseFftMatchesADirectSumAtEverySize) {
         const auto spectrum = Create<Texture>(size, size, TextureFormat::Rg32F);
         spectrum->SetPixels(bins);
         for (int i = 0; const char* input : {"inputH", "inputX", "inputZ"}) {
-            const auto rows = make(TextureFormat::Rg32F);
+            const auto rows = make(TextureFormat::Rgba32F);
             shader->KernelValues(kernel).SetTexture(input, spectrum);
             shader->Values().SetTexture("output" + std::to_string(++i), rows);
             shader->Values().SetTexture(input, rows);
@@ -97,7 +100,9 @@ TEST_F(WaterTest, DrawsInEveryWindBandAndLeaksNothing) {
                                            {1.5f, true, false}}) {
             water->WindSpeed = wind;
             Step();
-            const Color below = DrawFrame()[Side / 2];
+            const std::vector<Color> picture = DrawFrame();
+            Testing::KeepPicture(picture, Side, Side, fmt::format("water-wind-{}", wind));
+            const Color below = picture[Side / 2];
             EXPECT_LT(below.r, 0.5f) << wind;
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_1"), first);
             EXPECT_EQ(water->WaterMaterial()->HasKeyword("DETAIL_LEVEL_2"), second);

@@ -7,7 +7,10 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 namespace Engine {
@@ -22,6 +25,26 @@ struct Device {
 };
 
 constinit Device device;
+
+/// What the renderer needs beyond OpenGL ES 3.1, each as the names of the extensions that give it: drawing
+/// into half floats, and filtering full floats.
+constexpr std::array<std::array<std::string_view, 2>, 2> NeededExtensions{{
+    {"GL_EXT_color_buffer_half_float", "GL_EXT_color_buffer_float"},
+    {"GL_OES_texture_float_linear", ""},
+}};
+
+std::string MissingExtensions() {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    std::set<std::string_view> present;
+    for (GLint i = 0; i < count; ++i)
+        present.insert(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+    std::string missing;
+    for (const auto& names : NeededExtensions)
+        if (std::ranges::none_of(names, [&](std::string_view name) { return present.contains(name); }))
+            missing += (missing.empty() ? "" : ", ") + std::string(names[0]);
+    return missing;
+}
 
 bool StartVideo(bool isShown) {
     // With no display to show a window on, and no driver named, the drivers need not be tried: one of them
@@ -56,6 +79,13 @@ bool TryOpen(const std::string& title, bool isShown) {
     device.context = device.window ? SDL_GL_CreateContext(device.window) : nullptr;
     if (!device.context)
         return false;
+    if (const std::string missing = MissingExtensions(); !missing.empty()) {
+        // As on closing, the window stays, and with it the driver.
+        SDL_GL_DeleteContext(std::exchange(device.context, nullptr));
+        SDL_HideWindow(device.window);
+        throw Base::NotSupportedError(
+            "The GPU lacks OpenGL ES extensions that the renderer needs: " + missing + ".");
+    }
 
     device.isShown = isShown;
     ++device.opening;

@@ -2,8 +2,10 @@
 
 #include "base/Error.h"
 #include "base/Immortal.h"
+#include "engine/assets/BuiltInResources.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/gl/ProgramSet.h"
+#include "engine/graphics/gl/TexelLayout.h"
 
 namespace Engine::Gl {
 namespace {
@@ -13,6 +15,7 @@ struct Shared {
     GpuObject readFramebuffer;
     GpuObject noVertices;
     std::map<std::string_view, Handle<Material>> materials;
+    std::map<std::string_view, Handle<ComputeShader>> kernels;
 };
 
 Shared& GetShared() {
@@ -27,6 +30,12 @@ GLuint NameOf(GpuObject& object, GpuObject::Kind kind) {
 }
 
 void Attach(GLenum attachment, RenderTarget* target) {
+    // OpenGL ES 3.1 draws into half floats with an extension that the device requires, into full floats
+    // only with one that many phones lack.
+    if (target && attachment != GL_DEPTH_ATTACHMENT && TexelLayout::Of(target->Format()).channelBytes == 4)
+        throw Base::NotSupportedError(
+            "A render target of 32-bit floats cannot be drawn into on OpenGL ES 3.1; use half floats, or "
+            "write it from a compute shader.");
     const bool isCube = target && target->Description().shape == TextureShape::Cube;
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment,
                            isCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : GL_TEXTURE_2D,
@@ -85,6 +94,22 @@ bool BeginPass(const Material& material, int pass, const PropertyBlock* override
     return true;
 }
 
+bool ClearWithKernel(const DrawTargets& targets, Color color) {
+    const Handle<RenderTarget>& target = targets.first;
+    if (!target || targets.second || !target->Description().allowsRandomWrite ||
+        (target->Format() != TextureFormat::Rgba32F && target->Format() != TextureFormat::R32F))
+        return false;
+    static const PropertyId colorId("u_Color"), targetId("u_Target");
+    ComputeShader& kernels = EngineKernels("shaders/Hidden/ClearImage");
+    const int kernel = target->Format() == TextureFormat::Rgba32F ? 0 : 1;
+    PropertyBlock& values = kernels.KernelValues(kernel);
+    values.SetVector(colorId, color.ToVector());
+    values.SetTexture(targetId, target);
+    kernels.Dispatch(kernel, {(target->Width() + 7) / 8, (target->Height() + 7) / 8, 1});
+    values.SetTexture(targetId, nullptr);
+    return true;
+}
+
 void SubmitFullScreen() {
     glBindVertexArray(NameOf(GetShared().noVertices, GpuObject::Kind::VertexArray));
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -109,6 +134,18 @@ Material& EngineMaterial(const char* shaderName) {
         material = Create<Material>(shader);
     }
     return *material;
+}
+
+ComputeShader& EngineKernels(const char* name) {
+    Handle<ComputeShader>& kernels = GetShared().kernels[name];
+    if (!kernels) {
+        const Handle<ComputeShader> shipped = BuiltInResources::Load<ComputeShader>(name);
+        if (!shipped)
+            throw Base::InvalidOperationError(std::string("The built-in compute shader ") + name +
+                                              " is missing.");
+        kernels = shipped->Copy();
+    }
+    return *kernels;
 }
 
 } // namespace Engine::Gl

@@ -16,6 +16,10 @@ void BindForReading(RenderTarget& target);
 /// Gets ready to draw into the active targets. False when the material has nothing to draw with.
 bool BeginPass(const Material& material, int pass, const PropertyBlock* overrides);
 
+/// Fills a lone target of full floats that kernels write, which a phone cannot draw into. False for other
+/// targets.
+bool ClearWithKernel(const DrawTargets& targets, Color color);
+
 /// Draws the one triangle of FullScreen.glsl.
 void SubmitFullScreen();
 
@@ -24,5 +28,8 @@ void Transfer(RenderTarget& source, const Handle<RenderTarget>& destination);
 
 /// The material of a shader that ships with the engine. Throws when it is missing.
 Material& EngineMaterial(const char* shaderName);
+
+/// The same for a compute shader, by its built-in name.
+ComputeShader& EngineKernels(const char* name);
 
 } // namespace Engine::Gl

@@ -200,6 +200,12 @@ void Program::SetImage(const Uniform& uniform, const PropertyBlock::Value* value
     if (!target || !target->Description().allowsRandomWrite)
         throw Base::InvalidOperationError(uniform.id.Name() +
                                           " needs a render target that allows random writes.");
+    // Other formats need extensions that many phones lack.
+    if (const TextureFormat format = target->Format();
+        format != TextureFormat::Rgba32F && format != TextureFormat::Rgba16F &&
+        format != TextureFormat::R32F && format != TextureFormat::Rgba8)
+        throw Base::NotSupportedError(uniform.id.Name() +
+                                      " needs a format that OpenGL ES 3.1 writes as an image.");
     glActiveTexture(GL_TEXTURE0);
     glBindImageTexture(uniform.unit, target->BindForWriting(), 0, GL_FALSE, 0, GL_READ_WRITE,
                        TexelLayout::Of(target->Format()).storage);

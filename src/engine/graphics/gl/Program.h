@@ -17,6 +17,9 @@ public:
 
     bool IsLost() const { return !m_Gpu; }
 
+    /// The driver's name of the linked program, for asking it what the program uses.
+    GLuint GpuName() const { return m_Gpu.Name(); }
+
     /// Makes the program current and gives every uniform its value.
     void Use(Blocks blocks);
 

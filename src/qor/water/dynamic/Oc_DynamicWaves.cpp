@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/reflection/Registration.h"
+#include "engine/assets/BuiltInResources.h"
 #include "engine/core/Clock.h"
 #include "engine/graphics/Draw.h"
 #include "qor/water/Oc_WaterDynamicScripts.h"
@@ -21,6 +22,8 @@ namespace {
 using Ocq_ShaderConstants::DynamicWaves;
 
 constexpr std::size_t FirstDrawCapacity = 2;
+constexpr std::string_view StepKernelsName = "shaders/Hidden/Pelagord/Ocq/DynamicWavesStep";
+constexpr int StepGroupSide = 8;
 constexpr float Sqrt3Sixth = 0.28867513f; // From the centre of an equilateral triangle of side 1 to a side.
 constexpr float Sqrt3Third = 0.57735026f; // ... and to a corner.
 
@@ -62,6 +65,9 @@ void Oc_DynamicWaves::RenderWaves(const Handle<Camera>& currentCamera, int /*fps
         CreateGridVBO(FirstDrawCapacity);
     if (!m_Material)
         m_Material = Ocq_CoreUtils::CreateMaterial(ShaderName);
+    if (!m_StepKernels)
+        m_StepKernels =
+            Base::Require(BuiltInResources::Load<ComputeShader>(StepKernelsName), StepKernelsName).Copy();
 
     int count = 0;
     const auto& nearScripts = Oc_WaterDynamicScripts::GetInteractScriptsInArea(InteractPos, areaSize, count);
@@ -185,8 +191,15 @@ void Oc_DynamicWaves::UpdateDynamicWavesLod(WavesData& data1, WavesData& data2, 
     m_Material->SetVector(ids.Oc_AreaOffset, Vec4(offset, 0));
     m_Material->SetVector(ids.Oc_LastAreaOffset, Vec4(previous.WorldOffset + offset, 0));
     m_Material->SetFloat(ids.Oc_InteractiveWavesAreaSize, areaSize);
+    static const PropertyId sourceId("u_Source"), heightsId("o_Height");
+    m_StepKernels->Values() = *m_Material;
+    m_StepKernels->Values().SetTexture(sourceId, previous.DataRT.Get());
+    m_StepKernels->Values().SetTexture(heightsId, written.DataRT.Get());
+    const int side = written.DataRT.Get()->Width();
+    m_StepKernels->Dispatch(
+        0, {(side + StepGroupSide - 1) / StepGroupSide, (side + StepGroupSide - 1) / StepGroupSide, 1});
     {
-        const Draw::TargetScope scope({written.MRT[0], written.MRT[1]});
+        const Draw::TargetScope scope({written.MRT[1]});
         Draw::FullScreen(*m_Material, 1, previous.DataRT.Get());
     }
 
@@ -209,7 +222,9 @@ void Oc_DynamicWaves::InitializeTextures(int width, int height) {
     for (int id = 1; std::optional<WavesData> & record : m_WavesData) {
         if (!record)
             record.emplace(WavesData{.ID = id});
-        record->DataRT.Alloc("dynamicWavesDataRT", width, height, 0, TextureFormat::R32F, cleared);
+        TemporaryRenderTexture::Options written = cleared;
+        written.useRandomWrite = true;
+        record->DataRT.Alloc("dynamicWavesDataRT", width, height, 0, TextureFormat::R32F, written);
         record->NormalRT.Alloc("dynamicWavesNormalRT", width, height, 0, TextureFormat::Rg16F, cleared);
         record->MRT = {record->DataRT.Get(), record->NormalRT.Get()};
         record->ID = id++;
@@ -237,7 +252,7 @@ void Oc_DynamicWaves::Release() {
                                                     {ids.Oc_DynamicObjectsMap, nullptr}});
         Ocq_CoreUtils::SetFloats(*WaterInstance, {{ids.Oc_DynamicWavesAreaSize, 0.0f}});
     }
-    Oc_Extensions::SafeDestroy(m_Material, GridVBO);
+    Oc_Extensions::SafeDestroy(m_Material, m_StepKernels, GridVBO);
     dynamicObjectsRT.Release(true);
     rt1 = rt2 = nullptr;
     lastWidth = lastHeight = 0;

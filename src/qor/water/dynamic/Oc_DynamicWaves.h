@@ -3,6 +3,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/Shader.h"
 #include "qor/water/support/TemporaryRenderTexture.h"
 
 #include <optional>
@@ -81,7 +82,8 @@ private:
 
     std::array<std::optional<WavesData>, 3> m_WavesData;
     TemporaryRenderTexture dynamicObjectsRT;
-    Engine::Handle<Engine::Material> m_Material;
+    Engine::Handle<Engine::Material> m_Material; // Also holds the values of the step's kernel.
+    Engine::Handle<Engine::ComputeShader> m_StepKernels;
 
     std::vector<float> drawPointsX = std::vector<float>(2);
     std::vector<float> drawPointsY = std::vector<float>(2);

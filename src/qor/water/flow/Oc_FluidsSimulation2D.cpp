@@ -21,6 +21,9 @@ namespace Ocq {
 namespace {
 
 constexpr std::string_view ShaderName = "Hidden/Pelagord/Ocq/FluidSimulation";
+constexpr std::string_view StepKernelsName = "shaders/Hidden/Pelagord/Ocq/FluidsStep";
+constexpr int FoamPass = 0;
+constexpr int StepGroupSide = 8;
 constexpr std::string_view PrebakedFile = "PrebakedFluidsSim";
 constexpr std::string_view DepthTextureFile = "Oc_FluidsDepthTexture";
 constexpr std::string_view DepthDataFile = "Oc_FluidsDepthData";
@@ -39,6 +42,7 @@ struct FluidsIds {
     PropertyId foam0{"Oc_FluidsFoam_Lod0"};
     PropertyId data1{"Oc_Fluids_Lod1"};
     PropertyId foam1{"Oc_FluidsFoam_Lod1"};
+    PropertyId maps{"Oc_FluidsMaps"}; // The four above, packed for the water's shader.
     PropertyId prebaked{"Oc_FluidsPrebaked"};
     PropertyId foamTexture{"Oc_FluidsFoamTex"};
     PropertyId depthTexture{"Oc_FluidsDepthTex"};
@@ -84,6 +88,9 @@ void Oc_FluidsSimulation2D::AddMaterialsToWaterRendering(
     std::vector<Handle<Material>>& waterShaderMaterials) {
     if (!fluidsMaterial)
         fluidsMaterial = Ocq_CoreUtils::CreateMaterial(ShaderName);
+    if (!m_StepKernels)
+        m_StepKernels =
+            Base::Require(BuiltInResources::Load<ComputeShader>(StepKernelsName), StepKernelsName).Copy();
     if (std::ranges::find(waterShaderMaterials, fluidsMaterial) == waterShaderMaterials.end())
         waterShaderMaterials.push_back(fluidsMaterial);
 }
@@ -163,10 +170,19 @@ void Oc_FluidsSimulation2D::RenderFluids(const Handle<Camera>& currentCamera, Ve
     globals.SetTexture(ids.foam0, near.FoamRT.rt);
     globals.SetTexture(ids.data1, far.DataRT.rt);
     globals.SetTexture(ids.foam1, far.FoamRT.rt);
+    PackMaps();
 
     lastPosition = center0;
     lastPosition_lod1 = center1;
     ++frameNumber;
+}
+
+void Oc_FluidsSimulation2D::PackMaps() {
+    const FluidsIds& ids = Ids();
+    ShaderValues& globals = ShaderGlobals();
+    const std::array maps{globals.GetTexture(ids.data0), globals.GetTexture(ids.data1),
+                          globals.GetTexture(ids.foam0), globals.GetTexture(ids.foam1)};
+    globals.SetTexture(ids.maps, m_Maps.Pack(maps));
 }
 
 void Oc_FluidsSimulation2D::PrepareStep(int areaSize, int resolution, float flowSpeed,
@@ -197,8 +213,16 @@ Oc_FluidsSimulation2D::RenderFluidLod(FluidsData& data1, FluidsData& data2, floa
     const bool isOdd = frameNumber % 2 != 0;
     FluidsData& target = isOdd ? data1 : data2;
     const FluidsData& source = isOdd ? data2 : data1;
-    const Draw::TargetScope scope(target.MRT);
-    Draw::FullScreen(material, 0, source.DataRT.rt);
+    static const PropertyId sourceId("u_Source"), resultId("o_Data");
+    ComputeShader& step = Base::Require(m_StepKernels, "the fluids' step");
+    step.Values() = material;
+    step.Values().SetTexture(sourceId, source.DataRT.rt);
+    step.Values().SetTexture(resultId, target.DataRT.rt);
+    const int width = target.DataRT.rt->Width();
+    const int height = target.DataRT.rt->Height();
+    step.Dispatch(
+        0, {(width + StepGroupSide - 1) / StepGroupSide, (height + StepGroupSide - 1) / StepGroupSide, 1});
+    Draw::Blit(target.DataRT.rt, target.FoamRT.rt, material, FoamPass);
     return target;
 }
 
@@ -207,7 +231,9 @@ void Oc_FluidsSimulation2D::InitializeTextures(int width, int height) {
         if (!data)
             data = std::make_unique<FluidsData>();
         const TemporaryRenderTexture::Options cleared{.clearFlag = ClearFlag::Color, .clearColor = Empty};
-        data->DataRT.Alloc("fluidsDataRT", width, height, 0, TextureFormat::Rgba32F, cleared);
+        TemporaryRenderTexture::Options written = cleared;
+        written.useRandomWrite = true;
+        data->DataRT.Alloc("fluidsDataRT", width, height, 0, TextureFormat::Rgba32F, written);
         data->FoamRT.Alloc("fluidsFoamRT", width, height, 0, TextureFormat::R8, cleared);
         data->MRT = {data->DataRT.rt, data->FoamRT.rt};
     }
@@ -278,6 +304,7 @@ void Oc_FluidsSimulation2D::PrebakeSimulation(Vec3 waterPosition, int areaSize, 
                                              foamStrength * 5, offset, position, nullptr);
     globals.SetTexture(ids.data0, level.DataRT.rt);
     globals.SetTexture(ids.foam0, level.FoamRT.rt);
+    PackMaps();
     prebakedFluidsRT = level.DataRT.rt;
     lastPosition = position;
     ++frameNumber;
@@ -317,13 +344,14 @@ void Oc_FluidsSimulation2D::Release() {
         }
     // The prebake target is one of those above, and goes back to the pool only once.
     prebakedFluidsRT = nullptr;
-    Oc_Extensions::SafeDestroy(fluidsMaterial, prebakedFluidsTex2D, depth_tex);
+    Oc_Extensions::SafeDestroy(fluidsMaterial, m_StepKernels, prebakedFluidsTex2D, depth_tex);
 
     // The water must not go on reading targets that the pool may hand to someone else.
     const FluidsIds& ids = Ids();
     ShaderValues& globals = ShaderGlobals();
-    for (const PropertyId& id : {ids.data0, ids.foam0, ids.data1, ids.foam1})
+    for (const PropertyId& id : {ids.data0, ids.foam0, ids.data1, ids.foam1, ids.maps})
         globals.SetTexture(id, nullptr);
+    m_Maps.Release();
     globals.SetFloat(ids.areaSize0, 0);
     globals.SetFloat(ids.areaSize1, 0);
 

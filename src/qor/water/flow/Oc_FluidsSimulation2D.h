@@ -3,8 +3,10 @@
 #include "engine/core/Task.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Draw.h"
+#include "engine/graphics/Shader.h"
 #include "engine/scene/Component.h"
 #include "qor/water/support/TemporaryRenderTexture.h"
+#include "qor/water/support/TexturePack.h"
 
 #include <array>
 
@@ -92,11 +94,13 @@ private:
     void InitializeTextures(int width, int height);
     void LoadFoamTexture();
     Engine::Task<> LoadDepthTexture(std::string GUID);
+    void PackMaps();
     void PrepareStep(int areaSize, int resolution, float flowSpeed, const std::string& guid);
     Engine::Vec3 Jittered(Engine::Vec3 position, float distance);
 
     std::array<std::unique_ptr<FluidsData>, 4> fluidsData;
-    Engine::Handle<Engine::Material> fluidsMaterial;
+    Engine::Handle<Engine::Material> fluidsMaterial; // Also holds the step's values.
+    Engine::Handle<Engine::ComputeShader> m_StepKernels;
     std::optional<Engine::Vec3> lastPosition;
     std::optional<Engine::Vec3> lastPosition_lod1;
     int frameNumber = 0;
@@ -105,6 +109,7 @@ private:
     float currentJitterOffsetTime = 0;
     bool isDepthTextureInitialized = false;
     int m_Releases = 0;
+    TexturePack m_Maps{2, 2}; // The data of the near and far squares, then their foam.
 };
 
 } // namespace Ocq

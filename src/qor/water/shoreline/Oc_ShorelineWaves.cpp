@@ -357,6 +357,7 @@ void Oc_ShorelineWaves::UpdateFoamParameters() {
             SetDepthValues(*material);
         material->SetTexture(GetIds().waveDisplacement, WaveDisplacement);
         material->SetTexture(GetIds().waveNormal, WaveNormal);
+        material->SetTexture(GetIds().waveBooks, WaveBooks());
         material->SetFloat(GetIds().mapSize, static_cast<float>(m_LastAreaSize));
         material->SetVector(GetIds().areaPosition, Vec4(m_LastAreaPos, 0));
         Ocq_CoreUtils::SetKeyword(*material, ShorelineKeywords().FOAM_COMPUTE_WATER_OFFSET, isWindy);
@@ -369,13 +370,17 @@ void Oc_ShorelineWaves::UpdateShaderParameters() {
         const Handle<RenderTarget> target = baked.Get();
         return target ? Handle<Texture>(target) : read;
     };
-    Ocq_CoreUtils::SetTextures(
-        water, {{ShorelineID().Oc_BakedWaves1_UV_Angle_Alpha, either(WaveRT1, WaveMap1)},
-                {ShorelineID().Oc_BakedWaves2_UV_Angle_Alpha, either(WaveRT2, WaveMap2)},
-                {ShorelineID().Oc_BakedWaves1_TimeOffset_Scale, either(DataRT1, WaveDataMap1)},
-                {ShorelineID().Oc_BakedWaves2_TimeOffset_Scale, either(DataRT2, WaveDataMap2)},
-                {GetIds().waveDisplacement, WaveDisplacement},
-                {GetIds().waveNormal, WaveNormal}});
+    const std::array<Handle<Texture>, 4> maps{either(WaveRT1, WaveMap1), either(WaveRT2, WaveMap2),
+                                              either(DataRT1, WaveDataMap1), either(DataRT2, WaveDataMap2)};
+    Ocq_CoreUtils::SetTextures(water, {{ShorelineID().Oc_BakedWaves1_UV_Angle_Alpha, maps[0]},
+                                       {ShorelineID().Oc_BakedWaves2_UV_Angle_Alpha, maps[1]},
+                                       {ShorelineID().Oc_BakedWaves1_TimeOffset_Scale, maps[2]},
+                                       {ShorelineID().Oc_BakedWaves2_TimeOffset_Scale, maps[3]},
+                                       {GetIds().waveDisplacement, WaveDisplacement},
+                                       {GetIds().waveNormal, WaveNormal},
+                                       {GetIds().waveMaps, m_WaveMaps.Pack(maps)},
+                                       {GetIds().waveBooks, WaveBooks()}});
+    Ocq_CoreUtils::SetVectors(water, {{GetIds().waveMapsNearest, TexturePack::Nearest(maps)}});
     Ocq_CoreUtils::SetFloats(water,
                              {{ShorelineID().Oc_GlobalTimeOffsetMultiplier, GlobalTimeOffsetMultiplier},
                               {ShorelineID().Oc_GlobalTimeSpeedMultiplier, GlobalTimeSpeedMultiplier},
@@ -387,6 +392,15 @@ void Oc_ShorelineWaves::UpdateShaderParameters() {
             water, {{GetIds().depthOrthoSize, static_cast<float>(DepthParams->OtrhograpicSize)}});
         Ocq_CoreUtils::SetVectors(water, {{GetIds().depthNearFar, NearFarDistance}});
     }
+}
+
+Handle<RenderTarget> Oc_ShorelineWaves::WaveBooks() {
+    const std::array<Handle<Texture>, 2> books{WaveDisplacement, WaveNormal};
+    if (books != m_PackedBooks || !m_WaveBooksTarget) {
+        m_WaveBooksTarget = m_WaveBooks.Pack(books);
+        m_PackedBooks = books;
+    }
+    return m_WaveBooksTarget;
 }
 
 void Oc_ShorelineWaves::ClearFoam() {
@@ -420,6 +434,10 @@ void Oc_ShorelineWaves::Release() {
         m_Data->ShorelineWaves.clear();
     ReleaseEditorResources();
     Oc_Extensions::SafeDestroy(WaveDisplacement, WaveNormal, VAT_Position, VAT_RangeLookup, VAT_Offset);
+    m_WaveMaps.Release();
+    m_WaveBooks.Release();
+    m_PackedBooks = {};
+    m_WaveBooksTarget = nullptr;
     for (Handle<Mesh>& mesh : VAT_Mesh_Lod)
         Oc_Extensions::SafeDestroy(mesh);
     m_LastCastShadows = false;

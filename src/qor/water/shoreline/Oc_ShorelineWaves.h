@@ -5,7 +5,9 @@
 #include "engine/graphics/Mesh.h"
 #include "qor/water/support/Oc_Extensions.h"
 #include "qor/water/support/Oc_WaterOrthoDepth.h"
+#include "qor/water/support/TexturePack.h"
 
+#include <array>
 #include <map>
 
 namespace Base {
@@ -176,12 +178,17 @@ private:
                                                       float timeOffset, float lodParticleSize,
                                                       bool useShadows) const;
     Engine::Handle<Engine::Texture> DepthTexture() const;
+    Engine::Handle<Engine::RenderTarget> WaveBooks();
 
     Engine::Handle<Engine::Material> m_BakeMaterial;
     Engine::Handle<Engine::Material> m_FoamMaterial;
     Engine::Handle<Engine::Material> m_FoamShadowMaterial;
     std::array<Engine::Handle<Engine::Mesh>, 2> m_QuadMeshes;
     Engine::Handle<Engine::Camera> m_DepthCamera;
+    TexturePack m_WaveMaps{2, 2};
+    TexturePack m_WaveBooks{2, 1};
+    std::array<Engine::Handle<Engine::Texture>, 2> m_PackedBooks;
+    Engine::Handle<Engine::RenderTarget> m_WaveBooksTarget;
 
     std::map<int, CustomLod> m_Foam;
     std::vector<Engine::Handle<Engine::SceneObject>> m_LodsToSwitchOff;

@@ -31,6 +31,10 @@ struct Ids {
     Engine::PropertyId depthNearFar{"Oc_ShorelineDepth_Near_Far_Dist"};
     Engine::PropertyId waveDisplacement{"Oc_ShorelineWaveDisplacement"};
     Engine::PropertyId waveNormal{"Oc_ShorelineWaveNormal"};
+    // What the shaders read of the four maps and the two books, packed.
+    Engine::PropertyId waveMaps{"Oc_ShorelineWaveMaps"};
+    Engine::PropertyId waveMapsNearest{"Oc_ShorelineWaveMapsNearest"};
+    Engine::PropertyId waveBooks{"Oc_ShorelineWaveBooks"};
     Engine::PropertyId mapSize{"Oc_WavesMapSize"};
     Engine::PropertyId areaPosition{"Oc_ShorelineAreaPos"};
     Engine::PropertyId areaSize{"Oc_ShorelineAreaSize"};

@@ -61,11 +61,8 @@ void Oc_WaterOrthoDepth::SaveDepthTextureToFile(const TemporaryRenderTexture& de
     const Handle<RenderTarget> depth = depthRT.Get();
     if (!depth)
         return Log::Error("Can't save ortho depth");
-    const Handle<RenderTarget> copy =
-        RenderTargetPool::Take({depth->Width(), depth->Height(), TextureFormat::Rgba32F});
-    Draw::Copy(depth, copy);
-    Oc_Extensions::SaveRenderTextureToFile(copy, path, TextureFormat::R32F, true);
-    RenderTargetPool::Return(copy);
+    // The depths read back in the red channel; a phone cannot draw them into a target of full floats.
+    Oc_Extensions::SaveRenderTextureToFile(depth, path, TextureFormat::R32F, true);
 }
 
 void Oc_WaterOrthoDepth::SaveDepthDataToFile(const std::shared_ptr<OrthoDepthParams>& depthParams,

@@ -131,9 +131,10 @@ void FFT_GPU::InitializeResources(int size, int anisoLevel, bool isFoam) {
 
     texButterfly = CreateButterflyTable(size);
     spectrumInitRenderTexture = MakeComputeTarget(size, TextureFormat::Rgba32F);
+    // A complex value takes two channels of four: phones need not write images of two channels.
     for (std::size_t i = 0; i < m_Spectra.size(); ++i) {
-        m_Spectra[i] = MakeComputeTarget(size, TextureFormat::Rg32F);
-        m_RowResults[i] = MakeComputeTarget(size, TextureFormat::Rg32F);
+        m_Spectra[i] = MakeComputeTarget(size, TextureFormat::Rgba32F);
+        m_RowResults[i] = MakeComputeTarget(size, TextureFormat::Rgba32F);
     }
     DisplaceTexture = MakeComputeTarget(size, TextureFormat::Rgba32F);
     NormalTexture = MakeSurfaceTarget(size, anisoLevel);
