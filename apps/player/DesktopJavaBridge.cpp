@@ -104,7 +104,7 @@ void DesktopJavaBridge::Exit(int code) const {
     std::fflush(nullptr);
     try {
         if (m_IsRestartRequested)
-            Restart(m_Argv);
+            Restart(m_Argv, m_RestartArguments ? m_RestartArguments() : std::vector<std::string>());
     } catch (...) {
         fmt::print(stderr, "qor-player: {}\n", Base::MessageOf());
         code = 1;

@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
     for (const int signal : {SIGINT, SIGTERM})
         std::signal(signal, [](int) { Application::RequestQuit(); });
     std::signal(SIGPIPE, SIG_IGN);
-    JavaBridge::Install(std::make_shared<Player::DesktopJavaBridge>(argv));
+    // The device's network outlasts a restart of the game, and a tester may have changed it meanwhile.
+    JavaBridge::Install(std::make_shared<Player::DesktopJavaBridge>(argv, [] {
+        return std::vector<std::string>{
+            "--reachability", std::string(Player::Network::NameOf(Application::Facts().reachability))};
+    }));
 
     try {
         Play(options);

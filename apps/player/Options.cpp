@@ -26,6 +26,7 @@ Options Options::Parse(int argc, char** argv) {
                    "The network that the device reports: wifi, mobile or offline; the console command "
                    "\"reachability\" changes it")
         ->transform(CLI::CheckedTransformer(networks))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast) // a restart adds the network it was on
         ->default_str(std::string(Network::NameOf(options.reachability)));
     app.add_flag("--unpaced", options.unpaced, "Run frames as fast as possible, not 60 a second");
     try {

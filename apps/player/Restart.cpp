@@ -38,7 +38,7 @@ std::string ExtendHistory(std::string_view history) {
 
 } // namespace
 
-void Restart(char** argv) {
+void Restart(char** argv, const std::vector<std::string>& extra) {
     std::vector<char*> environment;
     std::string_view history;
     for (char** entry = environ; *entry; ++entry) {
@@ -50,8 +50,16 @@ void Restart(char** argv) {
     std::string extended = std::string(HistoryVariable) + ExtendHistory(history);
     environment.insert(environment.end(), {extended.data(), nullptr});
 
+    std::vector<std::string> added = extra;
+    std::vector<char*> arguments;
+    for (char** argument = argv; argument && *argument; ++argument)
+        arguments.push_back(*argument);
+    for (std::string& argument : added)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+
     const std::string program = std::filesystem::read_symlink("/proc/self/exe");
-    execve(program.c_str(), argv, environment.data());
+    execve(program.c_str(), arguments.data(), environment.data());
     throw IoError::FromErrno("Cannot restart " + program);
 }
 

@@ -65,6 +65,17 @@ TEST_F(SampleTest, UpdatesItselfOnceAndThenPlaysVersionTwoEvenOffline) {
     EXPECT_THAT(offline.output, AllOf(HasSubstr("offline"), HasSubstr("from the server")));
 }
 
+TEST_F(SampleTest, ARestartKeepsTheNetworkThatThePlayerWasLastTold) {
+    m_Game.Publish();
+    // Version 1 reads the line; version 2 would wait for Wi-Fi for ever if it started on mobile data again.
+    const CommandResult run = RunCommand("printf 'reachability wifi\\n' | timeout 60 " +
+                                         Base::Join(m_Game.Command(), " ") + " --reachability mobile");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Versions(run), "12") << run.output;
+    EXPECT_THAT(run.output, AllOf(HasSubstr("reachability wifi"), HasSubstr("harbour's paint"),
+                                  Not(HasSubstr("waits for Wi-Fi"))));
+}
+
 TEST_F(SampleTest, TapsAndKeysOpenItsWindFormAndSetTheWind) {
     m_Game.Install({{"SampleFrames", "60"}, {"SampleTools", "form"}}); // offline
     const CommandResult run = Play();
