@@ -245,4 +245,27 @@ TEST_F(WebRequestTest, TheRangedHandlerStoresOnlyWhatContinuesItsFile) {
     }
 }
 
+TEST_F(WebRequestTest, TheRangedHandlerLogsALengthItCannotReadAndKeepsTheTransfersOwn) {
+    for (const std::string header : {"1500", "abc", "-1", " 1500", "18446744073709551616"}) {
+        SCOPED_TRACE(header);
+        m_Data.Write("folder/file", m_Content.substr(0, 500));
+        const auto transfer = HttpTransfer::Create(m_Url);
+        DownloadHandlerFileRange handler(m_Path, *transfer);
+        handler.Begin({.status = HttpStatus::PartialContent,
+                       .headers = {{"Content-Range", "bytes 500-1999/2000"}, {"Content-Length", header}}});
+        if (header == "1500") {
+            EXPECT_EQ(handler.FileSize, 2000u);
+            continue;
+        }
+        handler.ReceiveContentLengthHeader(1500);
+        EXPECT_EQ(handler.FileSize, 2000u);
+        const std::string expected = "获取文件长度失败,contentLengthStr:" + header + ", The text \"" +
+                                     header + "\" is not an unsigned 64-bit decimal number.\r\n";
+        const std::vector<std::string> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_THAT(errors[1], testing::StartsWith(expected));
+        EXPECT_GT(errors[1].size(), expected.size() + 1);
+    }
+}
+
 } // namespace
