@@ -38,7 +38,10 @@ struct WebRequestHandlerAssetBundle::Checksum {
         WorkerPool::Run([job] { (*job)(); });
     }
 
-    bool IsReady() const { return crc.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    /// Also once the result has been taken, which leaves the future empty.
+    bool IsReady() const {
+        return !crc.valid() || crc.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
 
     std::future<std::uint32_t> crc; // Taken by the post-processing that made it.
     TaskSource<> ended;             // Set from a frame or from the blocking wait, whichever sees it first.

@@ -135,6 +135,7 @@ TEST_F(BundleDownloadTest, TheMainThreadLeavesTheCrcToAWorkerWhetherItWaitsOrNot
             EXPECT_TRUE(request->IsDone());
         }
         EXPECT_EQ(Finish(request), expected == crc ? ErrorCode::Success : ErrorCode::DataProcessFailed);
+        Step(); // What still watches the check after the blocking wait has ended it.
         EXPECT_LT(BytesReadByThisThread() - before, content.size() / 4);
 
         const Handle<AssetBundle> bundle = WebRequestHandlerAssetBundle::GetContent(request);
