@@ -69,9 +69,17 @@ bool Measure(const Entry& entry) {
 
 } // namespace
 
-Comparison::Comparison(std::string name, double limit, Side ours, Side yardstick) {
-    benchmark::RegisterBenchmark((name + "/ours").c_str(), ours)->UseRealTime()->MinTime(0.2);
-    benchmark::RegisterBenchmark((name + "/yardstick").c_str(), yardstick)->UseRealTime()->MinTime(0.2);
+Comparison::Comparison(std::string name, double limit, Side ours, Side yardstick,
+                       benchmark::IterationCount iterations) {
+    for (const auto& [side, function] : {std::pair{"/ours", ours}, std::pair{"/yardstick", yardstick}}) {
+        benchmark::internal::Benchmark* benchmark =
+            benchmark::RegisterBenchmark((name + side).c_str(), function);
+        benchmark->UseRealTime();
+        if (iterations > 0)
+            benchmark->Iterations(iterations);
+        else
+            benchmark->MinTime(0.2);
+    }
     Entries().push_back({std::move(name), limit});
 }
 

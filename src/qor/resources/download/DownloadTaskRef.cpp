@@ -14,9 +14,10 @@ DownloadTaskRef::~DownloadTaskRef() {
 
 template <class... Args>
 Base::EventToken DownloadTaskRef::Forward(Base::Event<Args...>& event,
-                                          std::function<void(Args...)> DownloadTaskRef::* callback) {
-    return event.Add([weak = weak_from_this(), callback](Args... args) {
-        if (const auto self = weak.lock(); self && self->m_IsActive)
+                                          std::function<void(Args...)> DownloadTaskRef::* callback,
+                                          bool whileActiveOnly) {
+    return event.Add([weak = weak_from_this(), callback, whileActiveOnly](Args... args) {
+        if (const auto self = weak.lock(); self && (self->m_IsActive || !whileActiveOnly))
             if (const auto call = (*self).*callback)
                 call(args...);
     });
@@ -26,9 +27,9 @@ void DownloadTaskRef::Run() {
     const auto task = m_DownloadTask;
     if (!task || std::exchange(m_IsActive, true))
         return;
-    m_CompleteToken = Forward(task->onComplete, &DownloadTaskRef::onComplete);
-    m_ProgressToken = Forward(task->onProgress, &DownloadTaskRef::onProgress);
-    m_FinishedToken = Forward(task->onDownloadFinished, &DownloadTaskRef::onDownloadFinished);
+    m_CompleteToken = Forward(task->onComplete, &DownloadTaskRef::onComplete, true);
+    m_ProgressToken = Forward(task->onProgress, &DownloadTaskRef::onProgress, false);
+    m_FinishedToken = Forward(task->onDownloadFinished, &DownloadTaskRef::onDownloadFinished, false);
     task->Run();
 }
 

@@ -37,6 +37,8 @@ public:
     /// Withdraws the task's success after its file was deleted, so that the next activation fetches again.
     void Invalidate(const RetrieveResult& failure);
 
+    /// Called while the handle is active. The other two are also called by a raise of the task that was
+    /// under way when the handle was cancelled.
     std::function<void(bool afterDownloading)> onComplete;
     std::function<void(float)> onProgress;
     std::function<void()> onDownloadFinished;
@@ -44,7 +46,7 @@ public:
 private:
     template <class... Args>
     Base::EventToken Forward(Base::Event<Args...>& event,
-                             std::function<void(Args...)> DownloadTaskRef::* callback);
+                             std::function<void(Args...)> DownloadTaskRef::* callback, bool whileActiveOnly);
 
     std::shared_ptr<DownloadTask> m_DownloadTask;
     bool m_IsActive = false;

@@ -32,7 +32,8 @@ std::string HashHelper::GetSHA1(const std::string& fileName) {
     return CheckExists(fileName, "SHA1") ? ToHex(DigestOfFile(DigestKind::Sha1, fileName)) : "";
 }
 
-// Every bundle passes through here on the main thread, hence the base layer's faster form of the same CRC.
+// Every bundle with a CRC is read whole here each time it is opened, hence the base layer's faster form of
+// the same CRC.
 std::uint32_t HashHelper::GetCRC32(const std::string& fileName) {
     if (!CheckExists(fileName, "crc32"))
         return 0;

@@ -86,6 +86,9 @@ void WebRequest::OnDownloadSuccess(bool afterDownloading) {
 }
 
 void WebRequest::OnDownloadFinished() {
+    // A finish that was under way when this request was paused, cancelled or disposed is not this request's.
+    if (IsPaused())
+        return;
     const auto self = std::exchange(m_WhileRunning, nullptr);
     Result = m_DownloadTaskRef->Result();
     PostProcess(shared_from_this()).Forget();

@@ -51,6 +51,9 @@ public:
     /// For a handler that has deleted the file: the shared download no longer counts as a success.
     void Invalidate(const RetrieveResult& failure) { m_DownloadTaskRef->Invalidate(failure); }
 
+    /// The shared download's result, which may have been invalidated since this request copied it.
+    RetrieveResult DownloadResult() const { return m_DownloadTaskRef->Result(); }
+
     const std::string Url;
     const std::string LocalPath;
     RetrieveResult Result;

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Waits.h"
+#include "engine/core/WorkerPool.h"
 #include "qor/common/D.h"
 #include "qor/resources/download/CacheWatcher.h"
 #include "qor/resources/download/DownloadUtil.h"
@@ -12,19 +13,39 @@
 
 #include <fmt/format.h>
 
+#include <future>
+
 using namespace Engine;
 
 namespace Qor::ResourceManagement {
 
 namespace {
 
-Task<> SignalWhenOver(std::shared_ptr<AssetBundleRequest> load, std::stop_token token, TaskSource<> signal) {
+Task<> SignalWhenOver(std::function<bool()> isOver, std::stop_token token, TaskSource<> signal) {
     // The token comes first: asking a load that has ended makes its bundle, which nobody would unload.
-    co_await WaitUntil([&] { return token.stop_requested() || load->IsDone(); });
+    co_await WaitUntil([&] { return token.stop_requested() || isOver(); });
     signal.SetResult();
 }
 
 } // namespace
+
+/// The CRC of a data file, taken on a worker thread: reading a bundle of many megabytes would hold up frames.
+struct WebRequestHandlerAssetBundle::Checksum {
+    explicit Checksum(std::string path) {
+        auto job = std::make_shared<std::packaged_task<std::uint32_t()>>(
+            [path = std::move(path)] { return HashHelper::GetCRC32(path); });
+        crc = job->get_future();
+        WorkerPool::Run([job] { (*job)(); });
+    }
+
+    /// Also once the result has been taken, which leaves the future empty.
+    bool IsReady() const {
+        return !crc.valid() || crc.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    std::future<std::uint32_t> crc; // Taken by the post-processing that made it.
+    TaskSource<> ended;             // Set from a frame or from the blocking wait, whichever sees it first.
+};
 
 WebRequestHandlerAssetBundle::WebRequestHandlerAssetBundle(std::string url, const std::string& hash128,
                                                            std::uint32_t crc32, bool autoLoad)
@@ -59,10 +80,18 @@ WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> we
     if (!webRequest || webRequest->Result.Code != ErrorCode::Success)
         co_return RetrieveResult::clear;
 
-    if (m_Crc32 != 0)
-        if (const std::uint32_t calculated = HashHelper::GetCRC32(webRequest->LocalPath);
-            calculated != m_Crc32)
+    if (m_Crc32 != 0) {
+        const auto check = m_Check = std::make_shared<Checksum>(webRequest->LocalPath);
+        SignalWhenOver([check] { return check->IsReady(); }, m_Cancellation.get_token(), check->ended)
+            .Forget();
+        co_await check->ended.GetTask();
+        ThrowIfCancelled(m_Cancellation.get_token());
+        // Another request for the same file may have found it damaged meanwhile, and deleted it.
+        if (RetrieveResult shared = webRequest->DownloadResult(); shared.Code != ErrorCode::Success)
+            co_return shared;
+        if (const std::uint32_t calculated = check->crc.get(); calculated != m_Crc32)
             co_return DiscardDamaged(*webRequest, calculated);
+    }
     if (!m_AutoLoad)
         co_return RetrieveResult::success;
 
@@ -78,7 +107,8 @@ void WebRequestHandlerAssetBundle::StartLoad(const std::string& path) {
     if (DownloadUtil::IsRemote(m_Url))
         BundleCache::MarkUsed(BundleCache::NameOf(m_Url), m_Hash128);
     m_Load = Engine::AssetBundle::LoadFromFileAsync(path);
-    SignalWhenOver(m_Load, m_Cancellation.get_token(), m_LoadEnded).Forget();
+    SignalWhenOver([load = m_Load] { return load->IsDone(); }, m_Cancellation.get_token(), m_LoadEnded)
+        .Forget();
 }
 
 RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webRequest,
@@ -99,6 +129,12 @@ RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webReque
 }
 
 void WebRequestHandlerAssetBundle::WaitForComplete() {
+    // Ending the check resumes post-processing here, which then starts the load.
+    if (const auto check = m_Check; check && !m_Cancellation.stop_requested()) {
+        if (check->crc.valid())
+            check->crc.wait();
+        check->ended.SetResult();
+    }
     if (!m_Load || m_Cancellation.stop_requested())
         return;
     m_Load->Wait();

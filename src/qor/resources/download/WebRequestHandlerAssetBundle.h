@@ -13,7 +13,9 @@ namespace Qor::ResourceManagement {
 
 /// Registers a downloaded bundle with the cache and its index, checks its CRC and, if asked, loads it.
 ///
-/// Main thread only; it serves one request. The loaded bundle is the caller's to unload.
+/// Main thread only; it serves one request. The CRC is taken and the bundle opened on worker threads, so
+/// post-processing ends in a later frame, or in `WaitForComplete`. The loaded bundle is the caller's to
+/// unload.
 class WebRequestHandlerAssetBundle : public IWebRequestHandler {
 public:
     /// The epoch, in ticks of 100 nanoseconds since the year 1.
@@ -42,10 +44,13 @@ public:
     void Dispose() override { Cancel(); }
 
 private:
+    struct Checksum;
+
     RetrieveResult DiscardDamaged(WebRequest& webRequest, std::uint32_t calculatedCrc) const;
     void StartLoad(const std::string& path);
 
     Engine::Handle<Engine::AssetBundle> m_AssetBundle;
+    std::shared_ptr<Checksum> m_Check; // The latest post-processing's; each takes its own.
     std::shared_ptr<Engine::AssetBundleRequest> m_Load;
     Engine::TaskSource<> m_LoadEnded; // Set from a frame or from the blocking wait, whichever sees it first.
     std::stop_source m_Cancellation;

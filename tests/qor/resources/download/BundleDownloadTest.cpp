@@ -16,11 +16,18 @@ using namespace testing;
 
 namespace {
 
-std::string SmallBundle() {
+std::string SmallBundle(const std::string& padding = "") {
     ZipWriter archive;
     archive.Add(AssetBundle::IndexName, AsBytes(R"({"assets": ["a.txt"]})"));
     archive.Add("a.txt", AsBytes("text"));
+    archive.Add("padding", AsBytes(padding), ZipWriter::Stored);
     return std::string(AsText(archive.ToBytes()));
+}
+
+/// What the calling thread has read from files, and from anything else that it read through a system call.
+std::uint64_t BytesReadByThisThread() {
+    const std::string io = ReadAllText("/proc/thread-self/io");
+    return std::stoull(io.substr(io.find("rchar:") + 6));
 }
 
 class BundleDownloadTest : public EngineTest {
@@ -105,6 +112,40 @@ TEST_F(BundleDownloadTest, WrongBytesAreDeletedForEveryRequestAndFetchedAgain) {
 
     EXPECT_EQ(Finish(Send(m_Hash)), ErrorCode::Success);
     EXPECT_EQ(ReadAllBytes(m_Entry + "/__data"), ToBytes(m_Content));
+}
+
+TEST_F(BundleDownloadTest, TheMainThreadLeavesTheCrcToAWorkerWhetherItWaitsOrNot) {
+    const std::string content = SmallBundle(NoiseBytes(1 << 20));
+    const std::uint32_t crc = Crc32::Compute(AsBytes(content));
+    const std::string url = m_Server.Serve("/content/02/" + m_Hash, content);
+    const struct {
+        bool isCached;
+        bool blocks;
+        std::uint32_t expected;
+    } cases[] = {{false, false, crc},    {true, false, crc},     {true, true, crc},
+                 {true, false, crc + 1}, {false, true, crc + 1}, {false, true, crc}};
+    for (const auto& [isCached, blocks, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << isCached << blocks << (expected == crc));
+        EXPECT_EQ(CacheWatcher::IsVersionCached(m_Hash), isCached);
+        const std::uint64_t before = BytesReadByThisThread();
+        const auto request = WebRequestAssetBundle::GetAssetBundle(url, m_Hash, expected, true);
+        request->SendWebRequest();
+        if (blocks) {
+            request->WaitForComplete();
+            EXPECT_TRUE(request->IsDone());
+        }
+        EXPECT_EQ(Finish(request), expected == crc ? ErrorCode::Success : ErrorCode::DataProcessFailed);
+        Step(); // What still watches the check after the blocking wait has ended it.
+        EXPECT_LT(BytesReadByThisThread() - before, content.size() / 4);
+
+        const Handle<AssetBundle> bundle = WebRequestHandlerAssetBundle::GetContent(request);
+        EXPECT_EQ(!!bundle, expected == crc);
+        if (bundle)
+            bundle->Unload(true);
+        else
+            EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("CRC Mismatch. Provided ")));
+        EXPECT_EQ(FolderExists(m_Entry), expected == crc);
+    }
 }
 
 TEST_F(BundleDownloadTest, ABadHashTouchesNothing) {

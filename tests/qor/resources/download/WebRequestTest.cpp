@@ -85,6 +85,73 @@ TEST_F(WebRequestTest, ASharedTransferOutlivesACancelAndResumesAfterAPause) {
     EXPECT_TRUE(IsExact());
 }
 
+TEST_F(WebRequestTest, AHandleCancelledDuringARaiseHearsThatProgressAndFinishButNotThatCompletion) {
+    enum Event { Progress, Complete, Finish };
+    for (const Event cancelledIn : {Progress, Complete, Finish}) {
+        SCOPED_TRACE(cancelledIn);
+        std::filesystem::remove(m_Path);
+        const auto first = DownloadTask::Get(m_Url, m_Path);
+        const auto second = DownloadTask::Get(m_Url, m_Path);
+        std::vector<Event> heard;
+        const auto cancelSecondIn = [&](Event event) {
+            if (event == cancelledIn && second->IsActive()) {
+                second->Cancel();
+                heard.clear();
+            }
+        };
+        first->onProgress = [&](float progress) {
+            if (progress == 1)
+                cancelSecondIn(Progress);
+        };
+        first->onComplete = [&](bool) { cancelSecondIn(Complete); };
+        first->onDownloadFinished = [&] { cancelSecondIn(Finish); };
+        second->onProgress = [&](float progress) {
+            if (progress == 1)
+                heard.push_back(Progress);
+        };
+        second->onComplete = [&](bool) { heard.push_back(Complete); };
+        second->onDownloadFinished = [&] { heard.push_back(Finish); };
+        first->Run();
+        second->Run();
+        StepUntil([&] { return first->IsDone(); });
+        EXPECT_EQ(first->Result().Code, ErrorCode::Success);
+        EXPECT_EQ(heard, cancelledIn == Complete ? std::vector<Event>() : std::vector{cancelledIn});
+    }
+}
+
+TEST_F(WebRequestTest, ARequestStoppedWhileItsSharedTransferFinishesDoesNotFinish) {
+    enum Stop { Pause, Cancel, Dispose };
+    for (const Stop stop : {Pause, Cancel, Dispose}) {
+        SCOPED_TRACE(stop);
+        std::filesystem::remove(m_Path);
+        const auto first = WebRequest::Get(m_Url, m_Path);
+        const auto second = WebRequest::Get(m_Url, m_Path);
+        int completions = 0;
+        first->onFinished.Add([&] {
+            if (stop == Pause)
+                second->Pause();
+            else if (stop == Cancel)
+                second->Cancel();
+            else
+                second->Dispose();
+        });
+        second->onComplete.Add([&](const RetrieveResult& result) {
+            EXPECT_EQ(result.Code, ErrorCode::Success);
+            ++completions;
+        });
+        first->SendWebRequest();
+        second->SendWebRequest();
+        StepUntil([&] { return first->IsDone(); });
+        Step();
+        EXPECT_FALSE(second->IsDone());
+        EXPECT_EQ(completions, 0);
+
+        second->Resume();
+        EXPECT_EQ(second->IsDone(), stop == Pause);
+        EXPECT_EQ(completions, stop == Pause ? 1 : 0);
+    }
+}
+
 TEST_F(WebRequestTest, GoesOnFromWhereAKilledProcessStopped) {
     m_Server.Misbehave(Quirk::StallsHalfway);
     const auto killed = RunCommand("exec " + BuildPath("bin/dying_downloader") + " " + m_Url + " " + m_Path);
@@ -175,6 +242,29 @@ TEST_F(WebRequestTest, TheRangedHandlerStoresOnlyWhatContinuesItsFile) {
             EXPECT_TRUE(transfer->Succeeded() && IsExact());
             EXPECT_EQ(handler->FileSize, m_Content.size());
         }
+    }
+}
+
+TEST_F(WebRequestTest, TheRangedHandlerLogsALengthItCannotReadAndKeepsTheTransfersOwn) {
+    for (const std::string header : {"1500", "abc", "-1", " 1500", "18446744073709551616"}) {
+        SCOPED_TRACE(header);
+        m_Data.Write("folder/file", m_Content.substr(0, 500));
+        const auto transfer = HttpTransfer::Create(m_Url);
+        DownloadHandlerFileRange handler(m_Path, *transfer);
+        handler.Begin({.status = HttpStatus::PartialContent,
+                       .headers = {{"Content-Range", "bytes 500-1999/2000"}, {"Content-Length", header}}});
+        if (header == "1500") {
+            EXPECT_EQ(handler.FileSize, 2000u);
+            continue;
+        }
+        handler.ReceiveContentLengthHeader(1500);
+        EXPECT_EQ(handler.FileSize, 2000u);
+        const std::string expected = "获取文件长度失败,contentLengthStr:" + header + ", The text \"" +
+                                     header + "\" is not an unsigned 64-bit decimal number.\r\n";
+        const std::vector<std::string> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_THAT(errors[1], testing::StartsWith(expected));
+        EXPECT_GT(errors[1].size(), expected.size() + 1);
     }
 }
 
