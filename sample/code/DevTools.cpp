@@ -215,13 +215,13 @@ void DeclareDevTools(Base::Assembly& assembly) {
         .With<DebugConsoleItemAttribute>("Hides the console");
 }
 
-void StartDevTools() {
+Task<> StartDevTools() {
     GmSystem::I().SetActive(true);
     const std::string tour = Application::Setting("SampleTools").value_or("");
     if (Window::IsOpen() || tour == "console")
         StartConsole();
     if (!tour.empty())
-        PlayTourOrSay(tour).Forget();
+        co_await PlayTourOrSay(tour);
 }
 
 } // namespace Sample

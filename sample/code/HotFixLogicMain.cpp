@@ -15,11 +15,15 @@ using Boot::GameStateMgr;
 
 namespace {
 
-/// For `scripts/run --frames`.
-Task<> QuitIfAsked() {
+/// For `scripts/run --frames`, and for `--tools`, whose picture is taken when the run ends: without a count
+/// of frames, the run ends once the tour has played.
+Task<> QuitIfAsked(Task<> tour) {
     if (const auto frames = Base::ParseNumber<int>(Application::Setting("SampleFrames").value_or(""))) {
         for (int frame = 0; frame < *frames; ++frame)
             co_await NextFrame();
+        Application::RequestQuit();
+    } else if (!Application::Setting("SampleTools").value_or("").empty()) {
+        co_await tour;
         Application::RequestQuit();
     }
 }
@@ -42,7 +46,7 @@ Task<> Play() {
     ShowSea();
     ShowCharacter();
     StartControls();
-    StartDevTools();
+    const Task<> tour = StartDevTools();
     ServeEvaluationIfAsked();
 
     GameStateMgr::I().SwitchState(GameState::GS_Playing);
@@ -50,7 +54,7 @@ Task<> Play() {
         if (const Handle<Material> paint = co_await StreamHarbour())
             PaintCrate(paint);
     Say("sample ready");
-    co_await QuitIfAsked();
+    co_await QuitIfAsked(tour);
 }
 
 Task<> PlayOrQuit() {

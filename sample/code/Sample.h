@@ -48,8 +48,9 @@ void DeclareDevTools(Base::Assembly& assembly);
 
 /// Turns the GM menu on, and with a window the console and its frame-rate meter. Headless runs leave the
 /// console off, so that the engine's log still prints errors. The package setting `SampleTools` plays a
-/// short tour of the tools for pictures: "overlay", "menu", "form" or "console".
-void StartDevTools();
+/// short tour of the tools for pictures: "overlay", "menu", "form" or "console"; the task ends when it has
+/// played.
+Engine::Task<> StartDevTools();
 
 /// For `scripts/run --eval-port`. The service has no login, so a shipped game must not start it.
 void ServeEvaluationIfAsked();

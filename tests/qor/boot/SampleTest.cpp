@@ -76,10 +76,10 @@ TEST_F(SampleTest, ARestartKeepsTheNetworkThatThePlayerWasLastTold) {
                                   Not(HasSubstr("waits for Wi-Fi"))));
 }
 
-TEST_F(SampleTest, TapsAndKeysOpenItsWindFormAndSetTheWind) {
-    m_Game.Install({{"SampleFrames", "60"}, {"SampleTools", "form"}}); // offline
+TEST_F(SampleTest, TapsAndKeysOpenItsWindFormAndSetTheWindAndThenTheRunEnds) {
+    m_Game.Install({{"SampleTools", "form"}}); // Offline, and with no count of frames: the tour ends the run.
     const CommandResult run = Play();
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, AllOf(HasSubstr("the wind blows at 12 m/s towards 35°"), Not(HasSubstr("error")),
                                   Not(HasSubstr("warning"))));
 }
