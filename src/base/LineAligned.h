@@ -14,10 +14,14 @@ inline constexpr std::size_t CacheLine = 64;
 /// Memory that starts a cache line, for objects of which thousands are read every frame. It comes from the
 /// ordinary heap with a line to spare, rather than from its aligned allocation: that splits off and frees the
 /// unused head and tail of each block, so that the objects made one after another in a loop end up at uneven
-/// distances, which the processor's stride prefetching cannot follow. Free it with `FreeLineAligned`.
+/// distances, which the processor's stride prefetching cannot follow. Free it with `FreeLineAligned`. Throws
+/// `std::bad_alloc` when there is no room, or when the size leaves none for the spare line.
 inline void* AllocateLineAligned(std::size_t size) {
-    // The ordinary heap aligns to 16, so the address before the line has room for the block's own.
+    // The ordinary heap aligns to at least two pointers (16 bytes here, 8 on 32-bit ARM), so the address
+    // before the line has room for the block's own.
     static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(void*) * 2);
+    if (size > SIZE_MAX - CacheLine)
+        throw std::bad_alloc();
     void* const block = ::operator new(size + CacheLine);
     const auto start = (reinterpret_cast<std::uintptr_t>(block) + CacheLine) & ~(CacheLine - 1);
     void** const line = reinterpret_cast<void**>(start);
@@ -54,10 +58,10 @@ struct LineAlignedAllocator {
 };
 
 /// `std::make_shared`, but through `LineAlignedAllocator` for a type that asks for more than the heap's own
-/// alignment.
+/// alignment, up to a line. One that asks for more still gets it, from the heap's aligned allocation.
 template <class T, class... Args>
 std::shared_ptr<T> MakeShared(Args&&... args) {
-    if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+    if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__ && alignof(T) <= CacheLine)
         return std::allocate_shared<T>(LineAlignedAllocator<T>(), std::forward<Args>(args)...);
     else
         return std::make_shared<T>(std::forward<Args>(args)...);

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 struct alignas(Base::CacheLine) Hot {
+    int value = 0;
+};
+
+struct alignas(4 * Base::CacheLine) Page {
     int value = 0;
 };
 
@@ -38,6 +43,17 @@ TEST(LineAlignedTest, BlocksElementsAndSharedObjectsStartALineAndHoldTheirWholeS
     const std::shared_ptr<Hot> shared = Base::MakeShared<Hot>(Hot{7});
     EXPECT_TRUE(StartsALine(shared.get()));
     EXPECT_EQ(shared->value, 7);
+}
+
+TEST(LineAlignedTest, RefusesASizeWithoutRoomForTheSpareLine) {
+    for (const std::size_t size : {SIZE_MAX, SIZE_MAX - Base::CacheLine + 1})
+        EXPECT_THROW(Base::AllocateLineAligned(size), std::bad_alloc);
+}
+
+TEST(LineAlignedTest, ASharedObjectThatAsksForMoreThanALineGetsItsOwnAlignment) {
+    const std::shared_ptr<Page> shared = Base::MakeShared<Page>(Page{9});
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(shared.get()) % alignof(Page), 0u);
+    EXPECT_EQ(shared->value, 9);
 }
 
 } // namespace

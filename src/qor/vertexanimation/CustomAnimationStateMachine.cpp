@@ -78,7 +78,7 @@ CustomAnimationState& CustomAnimationStateMachine::LinkStates() {
     return mStates.front();
 }
 
-void CustomAnimationStateMachine::Update(Renderers renderers) {
+void CustomAnimationStateMachine::Update(const Renderers& renderers) {
     mAnimTime += Clock::DeltaTime() * mSpeed;
     mStateTransitionUpdater.Update(mAnimTime, *this, renderers);
 }

@@ -22,8 +22,8 @@ public:
     CustomAnimationStateMachine(const CustomAnimationStateMachine&) = delete;
     CustomAnimationStateMachine& operator=(const CustomAnimationStateMachine&) = delete;
 
-    /// Advances by the frame's time.
-    void Update(Renderers renderers);
+    /// Advances by the frame's time. The list is read anew after each event callback.
+    void Update(const Renderers& renderers);
 
     void Play(std::string_view name, float normalizedNextStateFixedStartOffset, Renderers renderers);
     void Play(int stateHashName, float normalizedNextStateFixedStartOffset, Renderers renderers);

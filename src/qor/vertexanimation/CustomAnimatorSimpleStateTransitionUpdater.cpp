@@ -34,7 +34,8 @@ Updater::CustomAnimatorSimpleStateTransitionUpdater(CustomAnimationState& initia
     WriteShaderValues(renderers, animTime);
 }
 
-void Updater::Update(float animTime, const CustomAnimationStateMachine& statemachine, Renderers renderers) {
+void Updater::Update(float animTime, const CustomAnimationStateMachine& statemachine,
+                     const Renderers& renderers) {
     if (mNextState)
         Switch(renderers, animTime);
     const PropertyBlock* block = GetProp(renderers);

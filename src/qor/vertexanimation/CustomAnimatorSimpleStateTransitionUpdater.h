@@ -14,7 +14,9 @@ public:
     CustomAnimatorSimpleStateTransitionUpdater(CustomAnimationState& initialState, Renderers renderers,
                                                float animTime);
 
-    void Update(float animTime, const CustomAnimationStateMachine& statemachine, Renderers renderers);
+    /// The list by reference: an event callback may destroy the animator, which empties it for the rest of
+    /// the step.
+    void Update(float animTime, const CustomAnimationStateMachine& statemachine, const Renderers& renderers);
 
     /// The state starts with the next step, or at once when it displaces a pending one.
     void SetState(CustomAnimationState& state, float nextStateStartOffset, Renderers renderers,

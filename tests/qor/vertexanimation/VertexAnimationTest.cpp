@@ -43,6 +43,12 @@ constexpr const char* KnightFile = R"({"components": [
     "children": [{"name": "Hand"},
                  {"name": "Body", "components": [{"type": "Engine.MeshRenderer"}, {"type": "VertexAnimation.RendererTag"}]}]})";
 
+// Two renderers, one of them on an inactive child.
+constexpr const char* PairFile = R"({"components": [
+    {"type": "VertexAnimation.AnimatorWrapper", "fields": {"useCustomAnimator": true, "mAnimationData": {"builtIn": "Baked"}}}],
+    "children": [{"name": "Front", "components": [{"type": "Engine.MeshRenderer"}, {"type": "VertexAnimation.RendererTag"}]},
+                 {"name": "Back", "active": false, "components": [{"type": "Engine.MeshRenderer"}, {"type": "VertexAnimation.RendererTag"}]}]})";
+
 class VertexAnimationTest : public Testing::GraphicsTest {
 protected:
     VertexAnimationTest() {
@@ -50,6 +56,7 @@ protected:
         m_Package.Write("built-in/Baked.asset", BakedFile);
         m_Package.Write("built-in/Controller.asset", ControllerFile);
         m_Package.Write("built-in/Knight.prefab", KnightFile);
+        m_Package.Write("built-in/Pair.prefab", PairFile);
         m_Baked = BuiltInResources::Load<BakedAnimationData>("Baked");
     }
 
@@ -231,10 +238,6 @@ TEST_F(VertexAnimationTest, FaultyDataIsRefusedAndLeavesTheWrapperWithoutAnAnima
 }
 
 TEST_F(VertexAnimationTest, EachClipGivesItsRecordsToTheRenderersInTheOrderTheyStand) {
-    m_Package.Write("built-in/Pair.prefab", R"({"components": [
-        {"type": "VertexAnimation.AnimatorWrapper", "fields": {"useCustomAnimator": true, "mAnimationData": {"builtIn": "Baked"}}}],
-        "children": [{"name": "Front", "components": [{"type": "Engine.MeshRenderer"}, {"type": "VertexAnimation.RendererTag"}]},
-                     {"name": "Back", "active": false, "components": [{"type": "Engine.MeshRenderer"}, {"type": "VertexAnimation.RendererTag"}]}]})");
     // A record's sample offset names it: renderer A or B, clip 0 or 1. Names only group the records.
     const MaterialInfo a0{"A", {}, {}, 0.10f}, b0{"B", {}, {}, 0.20f}, a1{"A", {}, {}, 0.11f},
         b1{"B", {}, {}, 0.21f};
@@ -257,6 +260,26 @@ TEST_F(VertexAnimationTest, EachClipGivesItsRecordsToTheRenderersInTheOrderTheyS
         EXPECT_THAT(sampleOffsets(), ElementsAre(offsets[2], offsets[3]));
         DestroyNow(pair);
     }
+}
+
+TEST_F(VertexAnimationTest, AWrapperDestroyedByItsOwnEventDrivesNoRendererInTheRestOfTheStep) {
+    m_Baked->materialInfos = {
+        {"A", {}, {}, 0.10f}, {"B", {}, {}, 0.20f}, {"A", {}, {}, 0.11f}, {"B", {}, {}, 0.21f}};
+    // Idle leaves for Attack as its loop ends.
+    auto& conditions = m_Baked->animationStateInfo[0].transitions[0].conditions;
+    conditions.erase(conditions.begin());
+    const auto pair = BuiltInResources::Load<ObjectTemplate>("Pair")->Instantiate();
+    const auto knight = pair->GetComponent<AnimatorWrapper>();
+    const auto renderers = pair->GetComponentsInSubtree<MeshRenderer>(Search::IncludeInactive);
+    // The event fires as a step jumps over the loop's end; the exit found there displaces the pending play.
+    knight->RegisterAnimationEventCallback({}, {}, [&](const std::string&, float) {
+        knight->Play("Attack", 0);
+        DestroyNow(knight);
+    });
+    Step(9, 0.05);
+    Step(1, 0.6);
+    EXPECT_EQ(renderers[0]->properties.GetFloat("_AnimSampleOffset"), 0.10f);
+    EXPECT_EQ(renderers[1]->properties.GetFloat("_AnimSampleOffset"), 0.20f);
 }
 
 TEST_F(VertexAnimationTest, TheEngineAnimatorFadesAndDampsBehindTheAdapter) {
