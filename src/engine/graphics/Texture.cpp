@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Immortal.h"
+#include "engine/graphics/gl/Device.h"
 #include "engine/graphics/gl/TexelLayout.h"
 
 #include <GLES2/gl2ext.h>
@@ -188,7 +189,9 @@ void Texture::ApplySampling() {
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
     for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
         glTexParameteri(target, axis, sampling.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    if (sampling.anisotropy > 1 || (m_AppliedSampling && m_AppliedSampling->anisotropy > 1))
+    // Without the extension, textures filter as they would at an anisotropy of 1.
+    if (Gl::FiltersAnisotropically() &&
+        (sampling.anisotropy > 1 || (m_AppliedSampling && m_AppliedSampling->anisotropy > 1)))
         glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(sampling.anisotropy, 1, 16));
     m_AppliedSampling = sampling;
 }

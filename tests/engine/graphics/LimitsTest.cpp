@@ -226,18 +226,45 @@ TEST_F(LimitsTest, EveryVariantOfEveryBuiltInShaderKeepsWithinTheLeastThatAPhone
     EXPECT_GT(programs, 300);
 }
 
-TEST_F(LimitsTest, AGpuWithoutAnExtensionThatTheRendererNeedsIsRefusedByItsName) {
-    // Mesa leaves out of this process's contexts what the variable takes away.
+/// Opens the device with the extensions named taken away as well; Mesa leaves them out of this process's
+/// contexts.
+void OpenWithout(const std::string& extensions) {
     const char* given = std::getenv("MESA_EXTENSION_OVERRIDE");
-    setenv("MESA_EXTENSION_OVERRIDE",
-           (std::string(given ? given : "") + " -GL_OES_texture_float_linear").c_str(), 1);
+    setenv("MESA_EXTENSION_OVERRIDE", (std::string(given ? given : "") + " " + extensions).c_str(), 1);
+    Gl::EnsureOpen();
+}
+
+// Mesa reads its override once in a process, so each of these runs alone.
+void ExpectRefusedFor(const std::string& removed, const std::string& named) {
     try {
-        Gl::EnsureOpen();
+        OpenWithout(removed);
         ADD_FAILURE() << "The device opened.";
     } catch (const Base::NotSupportedError& error) {
         EXPECT_EQ(error.Message(),
-                  "The GPU lacks OpenGL ES extensions that the renderer needs: GL_OES_texture_float_linear.");
+                  "The GPU lacks OpenGL ES extensions that the renderer needs: " + named + ".");
     }
+}
+
+TEST_F(LimitsTest, AGpuWithoutAnExtensionThatTheRendererNeedsIsRefusedByItsName) {
+    ExpectRefusedFor("-GL_OES_texture_float_linear", "GL_OES_texture_float_linear");
+}
+
+TEST_F(LimitsTest, AGpuThatDrawsIntoNoHalfFloatsIsRefusedWithBothExtensionsThatWouldDo) {
+    ExpectRefusedFor("-GL_EXT_color_buffer_half_float -GL_EXT_color_buffer_float",
+                     "GL_EXT_color_buffer_half_float or GL_EXT_color_buffer_float");
+}
+
+TEST_F(LimitsTest, AnisotropyIsAskedForOnlyOfAGpuThatFiltersSo) {
+    // Core OpenGL ES 3.1 has no anisotropic filtering: asking for it there is an error of the driver's.
+    OpenWithout("-GL_EXT_texture_filter_anisotropic");
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const auto texture = Create<Texture>(4, 4);
+    texture->sampling.anisotropy = 8;
+    texture->Bind();
+    texture->sampling.anisotropy = 1;
+    texture->Bind();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(LimitsTest, FullFloatsAreWrittenAndClearedByKernelsAndReadBackButNeverDrawnInto) {

@@ -21,6 +21,7 @@ struct Device {
     SDL_GLContext context = nullptr;
     bool isShown = false;
     std::uint32_t opening = 0; // Tells the objects of an earlier context from those of this one.
+    bool filtersAnisotropically = false;
     Gpu::Statistics statistics;
 };
 
@@ -33,16 +34,27 @@ constexpr std::array<std::array<std::string_view, 2>, 2> NeededExtensions{{
     {"GL_OES_texture_float_linear", ""},
 }};
 
-std::string MissingExtensions() {
+using Extensions = std::set<std::string, std::less<>>;
+
+Extensions PresentExtensions() {
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-    std::set<std::string_view> present;
+    Extensions present;
     for (GLint i = 0; i < count; ++i)
         present.insert(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+    return present;
+}
+
+std::string MissingExtensions(const Extensions& present) {
     std::string missing;
-    for (const auto& names : NeededExtensions)
-        if (std::ranges::none_of(names, [&](std::string_view name) { return present.contains(name); }))
-            missing += (missing.empty() ? "" : ", ") + std::string(names[0]);
+    for (const auto& names : NeededExtensions) {
+        if (std::ranges::any_of(names, [&](std::string_view name) { return present.contains(name); }))
+            continue;
+        // Either of two will do, so both are named.
+        missing += (missing.empty() ? "" : ", ") + std::string(names[0]);
+        if (!names[1].empty())
+            missing += " or " + std::string(names[1]);
+    }
     return missing;
 }
 
@@ -79,7 +91,8 @@ bool TryOpen(const std::string& title, bool isShown) {
     device.context = device.window ? SDL_GL_CreateContext(device.window) : nullptr;
     if (!device.context)
         return false;
-    if (const std::string missing = MissingExtensions(); !missing.empty()) {
+    const Extensions present = PresentExtensions();
+    if (const std::string missing = MissingExtensions(present); !missing.empty()) {
         // As on closing, the window stays, and with it the driver.
         SDL_GL_DeleteContext(std::exchange(device.context, nullptr));
         SDL_HideWindow(device.window);
@@ -88,6 +101,7 @@ bool TryOpen(const std::string& title, bool isShown) {
     }
 
     device.isShown = isShown;
+    device.filtersAnisotropically = present.contains("GL_EXT_texture_filter_anisotropic");
     ++device.opening;
     SDL_GL_SetSwapInterval(0); // The frame loop sets the pace.
     glFrontFace(GL_CW);
@@ -130,6 +144,10 @@ void Gl::Close() {
     SDL_HideWindow(device.window);
     device.isShown = false;
     device.statistics.objectsAlive = 0;
+}
+
+bool Gl::FiltersAnisotropically() {
+    return device.filtersAnisotropically;
 }
 
 void Gl::LogErrors() {

@@ -21,6 +21,10 @@ SDL_Window* OpenWindow(const std::string& title);
 SDL_Window* ShownWindow();
 
 void Close();
+
+/// Whether the open device takes a texture's anisotropy, which core OpenGL ES 3.1 lacks.
+bool FiltersAnisotropically();
+
 void LogErrors();
 Gpu::Statistics& Statistics();
 
