@@ -86,9 +86,10 @@ WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> we
             .Forget();
         co_await check->ended.GetTask();
         ThrowIfCancelled(m_Cancellation.get_token());
-        // Another request for the same file may have found it damaged meanwhile, and deleted it.
+        // Another request for the same file may have found it damaged meanwhile, and deleted it. Its failure
+        // is this one's too, unless a new attempt has begun since and cleared it.
         if (RetrieveResult shared = webRequest->DownloadResult(); shared.Code != ErrorCode::Success)
-            co_return shared;
+            co_return shared.Code == ErrorCode::DataProcessFailed ? shared : DeletedMeanwhile();
         if (const std::uint32_t calculated = check->crc.get(); calculated != m_Crc32)
             co_return DiscardDamaged(*webRequest, calculated);
     }
@@ -126,6 +127,13 @@ RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webReque
     }
     webRequest.Invalidate(failure);
     return failure;
+}
+
+RetrieveResult WebRequestHandlerAssetBundle::DeletedMeanwhile() const {
+    return {m_Url,
+            "Error while downloading Asset Bundle: the data was found damaged and deleted while its CRC was "
+            "being checked. Will not load AssetBundle",
+            ErrorCode::DataProcessFailed};
 }
 
 void WebRequestHandlerAssetBundle::WaitForComplete() {
