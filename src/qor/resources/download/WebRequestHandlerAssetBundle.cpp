@@ -21,7 +21,10 @@ namespace Qor::ResourceManagement {
 
 namespace {
 
-Task<> SignalWhenOver(std::function<bool()> isOver, std::stop_token token, TaskSource<> signal) {
+Task<> SignalWhenOver(std::function<bool()> isOver, std::stop_token token, TaskSource<> signal,
+                      bool mayEndAtOnce = true) {
+    if (!mayEndAtOnce)
+        co_await Yield();
     // The token comes first: asking a load that has ended makes its bundle, which nobody would unload.
     co_await WaitUntil([&] { return token.stop_requested() || isOver(); });
     signal.SetResult();
@@ -82,7 +85,9 @@ WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> we
 
     if (m_Crc32 != 0) {
         const auto check = m_Check = std::make_shared<Checksum>(webRequest->LocalPath);
-        SignalWhenOver([check] { return check->IsReady(); }, m_Cancellation.get_token(), check->ended)
+        // Never inside the finish that started it: every request that shares the file must have begun its
+        // own check before one of them can find the bytes wrong and withdraw the shared success.
+        SignalWhenOver([check] { return check->IsReady(); }, m_Cancellation.get_token(), check->ended, false)
             .Forget();
         co_await check->ended.GetTask();
         ThrowIfCancelled(m_Cancellation.get_token());
