@@ -21,7 +21,10 @@ namespace Qor::ResourceManagement {
 
 namespace {
 
-Task<> SignalWhenOver(std::function<bool()> isOver, std::stop_token token, TaskSource<> signal) {
+Task<> SignalWhenOver(std::function<bool()> isOver, std::stop_token token, TaskSource<> signal,
+                      bool mayEndAtOnce = true) {
+    if (!mayEndAtOnce)
+        co_await Yield();
     // The token comes first: asking a load that has ended makes its bundle, which nobody would unload.
     co_await WaitUntil([&] { return token.stop_requested() || isOver(); });
     signal.SetResult();
@@ -82,13 +85,16 @@ WebRequestHandlerAssetBundle::DownloadPostProcess(std::shared_ptr<WebRequest> we
 
     if (m_Crc32 != 0) {
         const auto check = m_Check = std::make_shared<Checksum>(webRequest->LocalPath);
-        SignalWhenOver([check] { return check->IsReady(); }, m_Cancellation.get_token(), check->ended)
+        // Never inside the finish that started it: every request that shares the file must have begun its
+        // own check before one of them can find the bytes wrong and withdraw the shared success.
+        SignalWhenOver([check] { return check->IsReady(); }, m_Cancellation.get_token(), check->ended, false)
             .Forget();
         co_await check->ended.GetTask();
         ThrowIfCancelled(m_Cancellation.get_token());
-        // Another request for the same file may have found it damaged meanwhile, and deleted it.
+        // Another request for the same file may have found it damaged meanwhile, and deleted it. Its failure
+        // is this one's too, unless a new attempt has begun since and cleared it.
         if (RetrieveResult shared = webRequest->DownloadResult(); shared.Code != ErrorCode::Success)
-            co_return shared;
+            co_return shared.Code == ErrorCode::DataProcessFailed ? shared : DeletedMeanwhile();
         if (const std::uint32_t calculated = check->crc.get(); calculated != m_Crc32)
             co_return DiscardDamaged(*webRequest, calculated);
     }
@@ -126,6 +132,13 @@ RetrieveResult WebRequestHandlerAssetBundle::DiscardDamaged(WebRequest& webReque
     }
     webRequest.Invalidate(failure);
     return failure;
+}
+
+RetrieveResult WebRequestHandlerAssetBundle::DeletedMeanwhile() const {
+    return {m_Url,
+            "Error while downloading Asset Bundle: the data was found damaged and deleted while its CRC was "
+            "being checked. Will not load AssetBundle",
+            ErrorCode::DataProcessFailed};
 }
 
 void WebRequestHandlerAssetBundle::WaitForComplete() {

@@ -47,6 +47,7 @@ private:
     struct Checksum;
 
     RetrieveResult DiscardDamaged(WebRequest& webRequest, std::uint32_t calculatedCrc) const;
+    RetrieveResult DeletedMeanwhile() const;
     void StartLoad(const std::string& path);
 
     Engine::Handle<Engine::AssetBundle> m_AssetBundle;

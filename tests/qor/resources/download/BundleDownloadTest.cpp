@@ -114,6 +114,21 @@ TEST_F(BundleDownloadTest, WrongBytesAreDeletedForEveryRequestAndFetchedAgain) {
     EXPECT_EQ(ReadAllBytes(m_Entry + "/__data"), ToBytes(m_Content));
 }
 
+TEST_F(BundleDownloadTest, ASharerOfWrongBytesFailsWithAReasonThoughARetryHasBegun) {
+    m_Server.AnswerNext({.body = NoiseBytes(5000, 2)});
+    const auto first = Send(m_Hash);
+    const auto second = Send(m_Hash);
+    std::shared_ptr<WebRequest> retry;
+    first->onComplete.Add([&](const RetrieveResult&) { retry = Send(m_Hash); });
+    EXPECT_EQ(Finish(first), ErrorCode::DataProcessFailed);
+    EXPECT_EQ(Finish(second), ErrorCode::DataProcessFailed);
+    EXPECT_THAT(second->Result.Error, HasSubstr("Will not load AssetBundle"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("CRC Mismatch. Provided ")));
+
+    EXPECT_EQ(Finish(retry), ErrorCode::Success);
+    EXPECT_EQ(ReadAllBytes(m_Entry + "/__data"), ToBytes(m_Content));
+}
+
 TEST_F(BundleDownloadTest, TheMainThreadLeavesTheCrcToAWorkerWhetherItWaitsOrNot) {
     const std::string content = SmallBundle(NoiseBytes(1 << 20));
     const std::uint32_t crc = Crc32::Compute(AsBytes(content));
