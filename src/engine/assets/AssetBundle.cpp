@@ -21,19 +21,6 @@ std::multimap<std::string_view, AssetBundle*>& Holders() {
     return *holders;
 }
 
-template <class Job>
-auto InBackground(Job job) {
-    const auto task = std::make_shared<std::packaged_task<decltype(job())()>>(std::move(job));
-    auto result = task->get_future();
-    WorkerPool::Run([task] { (*task)(); });
-    return result;
-}
-
-template <class T>
-bool IsReady(const std::future<T>& future) {
-    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
 } // namespace
 
 AssetBundle::Contents AssetBundle::Contents::Open(const std::string& path) {
@@ -165,10 +152,11 @@ void AssetBundle::OnRelease() {
 }
 
 AssetBundleRequest::AssetBundleRequest(std::string path)
-    : m_Opening(InBackground([path = std::move(path)] { return AssetBundle::Contents::Open(path); })) {}
+    : m_Opening(
+          WorkerPool::InBackground([path = std::move(path)] { return AssetBundle::Contents::Open(path); })) {}
 
 bool AssetBundleRequest::IsDone() const {
-    if (m_Opening.valid() && IsReady(m_Opening)) {
+    if (m_Opening.valid() && WorkerPool::IsReady(m_Opening)) {
         try {
             m_Bundle = Create<AssetBundle>(m_Opening.get());
         } catch (...) {
@@ -189,12 +177,12 @@ AssetRequest::AssetRequest(Handle<AssetBundle> bundle, std::string path, const T
     const AssetBundle::Contents& contents = Require(m_Bundle->m_Contents, "The unloaded bundle");
     if (const auto entry = contents.entries.find(m_Path);
         entry != contents.entries.end() && !m_Bundle->IsLoaded(m_Path))
-        m_Reading =
-            InBackground([archive = contents.archive, index = entry->second] { return archive.Read(index); });
+        m_Reading = WorkerPool::InBackground(
+            [archive = contents.archive, index = entry->second] { return archive.Read(index); });
 }
 
 bool AssetRequest::IsDone() const {
-    return !m_Reading.valid() || IsReady(m_Reading);
+    return !m_Reading.valid() || WorkerPool::IsReady(m_Reading);
 }
 
 const AssetFormats::Assets& AssetRequest::AllAssets() {

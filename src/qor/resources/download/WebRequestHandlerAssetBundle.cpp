@@ -13,8 +13,6 @@
 
 #include <fmt/format.h>
 
-#include <future>
-
 using namespace Engine;
 
 namespace Qor::ResourceManagement {
@@ -25,8 +23,9 @@ Task<> SignalWhenOver(std::function<bool()> isOver, std::stop_token token, TaskS
                       bool mayEndAtOnce = true) {
     if (!mayEndAtOnce)
         co_await Yield();
-    // The token comes first: asking a load that has ended makes its bundle, which nobody would unload.
-    co_await WaitUntil([&] { return token.stop_requested() || isOver(); });
+    // The token comes first: asking a load that has ended makes its bundle, which nobody would unload. A
+    // blocking wait may have set the signal already and taken what `isOver` looks at.
+    co_await WaitUntil([&] { return token.stop_requested() || signal.GetTask().IsDone() || isOver(); });
     signal.SetResult();
 }
 
@@ -34,17 +33,10 @@ Task<> SignalWhenOver(std::function<bool()> isOver, std::stop_token token, TaskS
 
 /// The CRC of a data file, taken on a worker thread: reading a bundle of many megabytes would hold up frames.
 struct WebRequestHandlerAssetBundle::Checksum {
-    explicit Checksum(std::string path) {
-        auto job = std::make_shared<std::packaged_task<std::uint32_t()>>(
-            [path = std::move(path)] { return HashHelper::GetCRC32(path); });
-        crc = job->get_future();
-        WorkerPool::Run([job] { (*job)(); });
-    }
+    explicit Checksum(std::string path)
+        : crc(WorkerPool::InBackground([path = std::move(path)] { return HashHelper::GetCRC32(path); })) {}
 
-    /// Also once the result has been taken, which leaves the future empty.
-    bool IsReady() const {
-        return !crc.valid() || crc.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
+    bool IsReady() const { return WorkerPool::IsReady(crc); }
 
     std::future<std::uint32_t> crc; // Taken by the post-processing that made it.
     TaskSource<> ended;             // Set from a frame or from the blocking wait, whichever sees it first.
