@@ -12,18 +12,7 @@ using namespace Engine;
 
 namespace Qor::ResourceManagement {
 
-namespace {
-
 constexpr std::size_t DefaultBufferBytes = 1024 * 1024;
-
-std::uint64_t ParseContentLength(const std::string& header) {
-    if (const auto length = ParseByteCount(header))
-        return *length;
-    throw Base::ConversionError(
-        fmt::format("The text \"{}\" is not an unsigned 64-bit decimal number.", header));
-}
-
-} // namespace
 
 DownloadHandlerFileRange::DownloadHandlerFileRange(std::string path, HttpTransfer& transfer,
                                                    std::shared_ptr<Base::Bytes> buffer)
@@ -56,9 +45,11 @@ void DownloadHandlerFileRange::Begin(const HttpResponse& response) {
 
 void DownloadHandlerFileRange::ReceiveContentLengthHeader(std::uint64_t contentLength) {
     if (const std::string header = m_Response.Header("Content-Length").value_or(""); !header.empty()) {
-        try {
-            contentLength = ParseContentLength(header);
-        } catch (const Base::Error& error) {
+        if (const auto length = ParseByteCount(header)) {
+            contentLength = *length;
+        } else {
+            const Base::ConversionError error(
+                fmt::format("The text \"{}\" is not an unsigned 64-bit decimal number.", header));
             D::Error("获取文件长度失败,contentLengthStr:" + header + ", " + error.Message() + "\r\n" +
                      error.StackTrace());
         }
