@@ -9,9 +9,6 @@
 #include "engine/graphics/gl/Pipeline.h"
 #include "engine/graphics/gl/TexelLayout.h"
 
-#include <array>
-#include <cstring>
-
 namespace Engine {
 namespace {
 
@@ -46,14 +43,7 @@ std::vector<Color> ReadThroughBuffer(RenderTarget& target) {
     values.SetBuffer(texelsId, buffer);
     kernels.Dispatch(0, {(target.Width() + 7) / 8, (target.Height() + 7) / 8, 1});
 
-    const Base::Bytes bytes = buffer->ReadNow();
-    std::vector<Color> pixels(static_cast<std::size_t>(target.Width()) * target.Height());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        std::array<float, 4> texel{};
-        std::memcpy(texel.data(), bytes.data() + i * sizeof texel, sizeof texel);
-        pixels[i] = {texel[0], texel[1], texel[2], texel[3]};
-    }
-    return pixels;
+    return Gl::TexelLayout::Of(TextureFormat::Rgba32F).Unpack(buffer->ReadNow());
 }
 
 } // namespace
