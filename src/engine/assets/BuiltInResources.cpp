@@ -30,8 +30,10 @@ State& GetState() {
 }
 
 std::vector<fs::path> Folders() {
-    std::error_code ignored;
-    const fs::path programs = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    static const fs::path programs = [] {
+        std::error_code ignored;
+        return fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    }();
     // Where the build tree and the install put them.
     std::vector<fs::path> folders{programs.parent_path() / "assets",
                                   (programs / QOR_PROGRAM_TO_ASSETS).lexically_normal()};
