@@ -1,6 +1,7 @@
 #pragma once
 
 // How C++ types map to boxes: the templates behind Value.h, which includes this at its end.
+#include "base/LineAligned.h"
 #include "base/reflection/Value.h"
 
 #include <array>
@@ -176,7 +177,7 @@ TypeShape ShapeOf() {
         shape.makeDefault = [] { return Value::Of(T{}); };
     else if constexpr (std::is_default_constructible_v<T> && std::is_move_constructible_v<T> &&
                        !std::same_as<T, Value> && !IsSequence<T>)
-        shape.makeDefault = [] { return Value(std::make_shared<T>(), TypeOf<T>()); };
+        shape.makeDefault = [] { return Value(MakeShared<T>(), TypeOf<T>()); };
     if constexpr (requires(const T* object) { std::string(object->ToString()); })
         shape.toText = [](const void* object) {
             return std::string(static_cast<const T*>(object)->ToString());

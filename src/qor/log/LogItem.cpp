@@ -1,6 +1,7 @@
 #include "qor/log/LogItem.h"
 
 #include "base/Immortal.h"
+#include "base/LineAligned.h"
 #include "qor/log/SpinMutex.h"
 
 #include <array>
@@ -75,10 +76,10 @@ Pool& GetPool() {
 }
 
 QOR_PREFETCHES_FOR_WRITE inline void PrefetchForWrite(const void* address, std::size_t size) {
-    constexpr std::size_t LineSize = 64;
-    constexpr std::size_t Most = 4 * LineSize; // A text that was once long does not say how long the next is.
+    constexpr std::size_t Most =
+        4 * Base::CacheLine; // A text that was once long does not say how long the next is.
     const auto* bytes = static_cast<const char*>(address);
-    for (std::size_t offset = 0; offset < std::min(size, Most); offset += LineSize)
+    for (std::size_t offset = 0; offset < std::min(size, Most); offset += Base::CacheLine)
         __builtin_prefetch(bytes + offset, 1, 3);
 }
 
