@@ -1,8 +1,7 @@
 // Ripples over a square that follows the camera. Pass 0 draws the pushes of the contacts into a map; a kernel of
 // Hidden/Pelagord/Ocq/DynamicWavesStep makes one step of the wave equation from the last two heights, each moved to
-// where the square now lies, and pass 1 draws the slopes.
-
-#pragma keywords Oc_USE_RAIN_EFFECT
+// where the square now lies, and pass 1 draws the slopes. The rain's keyword, on this shader's material, is the
+// kernel's alone: the passes here declare it not, so that rain makes no programs of their own.
 
 #pragma pass Contacts
 #pragma blend add

@@ -1,7 +1,7 @@
-// The passes of the fluid simulation that draw; Hidden/Pelagord/Ocq/FluidsStep steps it. The keywords are the
-// step's, set on this shader's material, which holds the step's values.
+// The passes of the fluid simulation that draw; Hidden/Pelagord/Ocq/FluidsStep steps it. This shader's material
+// holds the step's values and keywords, which only the step reads: the passes here declare none, so that turning
+// them on and off makes no programs of their own.
 
-#pragma keywords CAN_USE_NEXT_LOD Oc_FLUIDS_PREBAKE_SIM
 #include "FullScreen.glsl"
 
 #pragma pass Foam
